@@ -66,6 +66,15 @@ enum PurgeBits : std::uint32_t {
 
 enum class EscapeFunction { SetXoff = 1, SetXon = 2, SetRts = 3, ClrRts = 4, SetDtr = 5, ClrDtr = 6, SetBreak = 8, ClrBreak = 9 };
 
+// Error word bits of clearError().
+enum CommErrorBits : std::uint32_t {
+    kCeRxOver = 0x0001,   // input queue overflow
+    kCeOverrun = 0x0002,  // hardware overrun
+    kCeRxParity = 0x0004,
+    kCeFrame = 0x0008,
+    kCeBreak = 0x0010,
+};
+
 struct ComStat {
     bool ctsHold = false;
     bool dsrHold = false;
@@ -86,6 +95,13 @@ public:
     // Total read time-out: a read returns what is queued at once, or waits up to this long
     // for the first bytes.
     virtual bool setReadTimeout(std::uint32_t totalMs) = 0;
+    // Write time-out of count * perByteMs + constantMs; 0 and 0 mean no limit.
+    virtual bool setWriteTimeouts(std::uint32_t perByteMs, std::uint32_t constantMs)
+    {
+        (void)perByteMs;
+        (void)constantMs;
+        return true;
+    }
 
     // Number of bytes transferred, or -1 on failure.
     virtual int read(std::uint8_t* buffer, std::size_t count) = 0;
