@@ -14,9 +14,12 @@ constexpr std::size_t kChannelArchiveWords = kChannelArchiveBytes / 2;
 constexpr std::size_t kLinearArchiveWords = 2304;
 constexpr std::size_t kMaxProcesses = 200;
 constexpr std::size_t kProcessHeaderBytes = 32;
+constexpr std::size_t kProcessHeaderWords = kProcessHeaderBytes / 2;
 constexpr std::size_t kLogImageBytes = 2048;
 constexpr std::size_t kLogPageBytes = 256;
 constexpr std::size_t kLogPageCount = kLogImageBytes / kLogPageBytes;
+// Data rows a table and its curves are laid out for; pause rows may add rows beyond it.
+constexpr std::size_t kTableRows = 2048;
 
 constexpr std::uint16_t kEndOfData = 0xF555;
 constexpr std::uint16_t kPauseSample = 0xFE0C;
@@ -33,11 +36,13 @@ struct ProcessIndexEntry {
     std::uint16_t word(std::size_t index) const;  // header word 0 .. 15
 };
 
-// Measured temperature and computed setpoint of every table row of the filled process.
+// Measured temperature and computed setpoint of every table row of the process filled last,
+// in 0.1 °C; row r is table row r + 1. The temperature is the sample word as recorded,
+// markers included (kNoReading, kPauseSample); rows after the recorded data hold kEndOfData.
+// Both vectors have one element per data row of the table.
 struct ChannelCurves {
-    std::vector<double> temperature;
-    std::vector<double> setpoint;
-    std::vector<bool> temperatureValid;
+    std::vector<std::int16_t> temperature;
+    std::vector<std::int16_t> setpoint;
 };
 
 struct ChannelData {
@@ -54,7 +59,7 @@ using LogImage = std::array<std::uint8_t, kLogImageBytes>;
 struct BlockData {
     std::array<ChannelData, kChannelCount> channels{};
     LogImage logImage{};
-    std::string currentChamberTitle;
+    std::string currentChamberTitle;  // caption of the tab whose table was filled last
 };
 
 } // namespace lvk9::process
