@@ -1,0 +1,112 @@
+#include "log/StoreLogPages.h"
+
+#include "log/LogFolder.h"
+#include "log/LogImage.h"
+#include "log/LogMessages.h"
+#include "log/MergeHourRecord.h"
+#include "log/MonthLogFile.h"
+#include "log/ProcessEntries.h"
+
+#include <optional>
+
+namespace lvk9::log {
+namespace {
+
+constexpr int kStatusPanel = 0;
+
+void warn(platform::Host& host, std::string_view text)
+{
+    platform::MessageBoxRequest request;
+    request.text = std::string(text);
+    request.buttons = platform::MsgButtons::Ok;
+    request.icon = platform::MsgIcon::Warning;
+    host.messageBox(request);
+}
+
+bool askOverwrite(platform::Host& host)
+{
+    platform::MessageBoxRequest request;
+    request.text = std::string(kMsgConflict);
+    request.buttons = platform::MsgButtons::YesNo;
+    request.icon = platform::MsgIcon::Warning;
+    return host.messageBox(request) == platform::MsgResult::Yes;
+}
+
+// The twelve months up to the newest hour S: months 1 .. M of S's year, the rest of the year
+// before. Years the two-digit file names cannot hold are left empty.
+void loadLastTwelveMonths(LogMonths& months, const std::filesystem::path& folder,
+    const LogHour& s, platform::Host& host)
+{
+    int year = s.year;
+    for (int m = 1; m <= 12; ++m) {
+        if (year >= kFirstLogYear && year <= kLastLogYear) {
+            const int yy = year - kFirstLogYear;
+            static_cast<void>(
+                LoadMonthLog(months, folder / (monthFileStem(yy, m) + ".rlg"), m, yy, host));
+        }
+        if (m == s.month)
+            --year;
+    }
+}
+
+enum class MergeResult { Done, Restart, Declined };
+
+MergeResult mergeImage(LogMonths& months, const process::LogImage& image,
+    const LogImageInfo& info, bool& overwriteAgreed, platform::Host& host)
+{
+    for (std::size_t k = 0; k < kHourRecordCount; ++k) {
+        const std::span<const std::uint8_t, kChannelsPerRecord> record(
+            image.data() + recordOffset(k), kChannelsPerRecord);
+        if (!MergeHourRecord(months, record, recordHour(info, k)) || overwriteAgreed)
+            continue;
+        if (!askOverwrite(host))
+            return MergeResult::Declined;
+        overwriteAgreed = true;
+        return MergeResult::Restart;
+    }
+    return MergeResult::Done;
+}
+
+} // namespace
+
+LogStoreOutcome StoreLogPages(const process::BlockData& block, LogMonths& months,
+    const std::filesystem::path& programDir, std::string_view firmName,
+    std::string_view decimalSeparator, platform::Host& host)
+{
+    bool overwriteAgreed = false;
+    std::optional<std::filesystem::path> folder;
+    for (;;) {
+        const LogImageCheck check = checkLogImage(block.logImage);
+        if (!check.ok) {
+            warn(host, check.message);
+            return LogStoreOutcome::ImageBroken;
+        }
+        months.reset();
+        folder = createLogFolder(programDir, firmName, check.info.blockNumber);
+        if (!folder) {
+            warn(host, kMsgWriteFailed);
+            return LogStoreOutcome::WriteFailed;
+        }
+        loadLastTwelveMonths(months, *folder, check.info.s, host);
+        const MergeResult merged = mergeImage(months, block.logImage, check.info, overwriteAgreed, host);
+        if (merged == MergeResult::Declined)
+            return LogStoreOutcome::Declined;
+        if (merged == MergeResult::Done)
+            break;
+    }
+
+    for (int m = 1; m <= 12; ++m) {
+        if (!SaveMonthLog(months, *folder, m)) {
+            warn(host, kMsgWriteFailed);
+            return LogStoreOutcome::WriteFailed;
+        }
+    }
+    if (!writeProcessEntries(block, *folder, decimalSeparator)) {
+        warn(host, kMsgWriteFailed);
+        return LogStoreOutcome::WriteFailed;
+    }
+    host.setStatusText(kStatusPanel, storeStatusText(months.NewHourCount));
+    return LogStoreOutcome::Stored;
+}
+
+} // namespace lvk9::log
