@@ -6,6 +6,7 @@
 #include "serial/CommException.h"
 #include "serial/CommTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ class TThreadComm {
 public:
     // `factory` opens devices by name (null: the platform's, which finds "COM<n>" names in
     // the system's serial devices). `dispatcher` posts the event handlers to the owner's
-    // thread; without one they run on the watcher thread.
+    // thread; without one they run on the watcher thread (and must not close the port).
     explicit TThreadComm(std::shared_ptr<platform::SerialDeviceFactory> factory = nullptr,
                          CommDispatcher dispatcher = nullptr);
     virtual ~TThreadComm();
@@ -127,7 +128,7 @@ private:
 
     std::unique_ptr<platform::SerialDevice> m_device;
     platform::LineSettings m_dcb{};
-    bool m_open = false;
+    std::atomic<bool> m_open{false};
     std::unique_ptr<TCommEventThread> m_watcher;
     // Alive while the port is open; an event posted before Close finds it gone and is dropped.
     std::shared_ptr<Session> m_session;
