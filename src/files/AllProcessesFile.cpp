@@ -23,13 +23,9 @@ FileResult<AllProcessesContent> readAllProcessesFile(std::span<const std::uint8_
     if (bytes.size() < kAllProcessesFileSize)
         return formatError(FileErrorCode::ShortAllProcesses, bytes.size());
     AllProcessesContent content;
-    std::size_t at = 0;
-    for (ChannelArchiveWords& archive : content.archives) {
-        for (std::uint16_t& w : archive) {
-            w = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-            at += 2;
-        }
-    }
+    for (std::size_t channel = 0; channel < process::kChannelCount; ++channel)
+        std::copy_n(bytes.begin() + channel * kAllProcessesArchiveBytes, kAllProcessesArchiveBytes,
+            content.archives[channel].begin());
     std::copy_n(bytes.begin() + kAllProcessesLogOffset, process::kLogImageBytes, content.logImage.begin());
     return content;
 }

@@ -18,10 +18,10 @@ constexpr std::size_t kAllProcessesLogOffset = process::kChannelCount * kAllProc
 constexpr std::size_t kAllProcessesFileSize = kAllProcessesLogOffset + process::kLogImageBytes;
 static_assert(kAllProcessesFileSize == 0x8800);
 
-using ChannelArchiveWords = std::array<std::uint16_t, process::kChannelArchiveWords>;
+using ChannelArchiveBytes = std::array<std::uint8_t, process::kChannelArchiveBytes>;
 
 struct AllProcessesContent {
-    std::array<ChannelArchiveWords, process::kChannelCount> archives{};
+    std::array<ChannelArchiveBytes, process::kChannelCount> archives{};  // as DecodeChannelArchive takes them
     process::LogImage logImage{};
 };
 

@@ -74,9 +74,4 @@ int blockFromLogImage(std::uint8_t c)
     return kDefaultBlock;
 }
 
-int filterIndexFromSetting(std::string_view stored)
-{
-    return !stored.empty() && stored.front() == '1' ? kProcessFilterIndex : kAllProcessesFilterIndex;
-}
-
 } // namespace lvk9::files

@@ -43,8 +43,4 @@ FileKind decideFileKind(std::string_view path, std::uintmax_t size);
 // other first byte of the log image gives 1.
 int blockFromLogImage(std::uint8_t blockCharacter);
 
-// Filter index of both dialogs at start-up from the stored "FilterIndex": 1 when it begins
-// with "1", otherwise 2.
-int filterIndexFromSetting(std::string_view stored);
-
 } // namespace lvk9::files

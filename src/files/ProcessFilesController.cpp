@@ -4,7 +4,7 @@
 #include "files/FileIo.h"
 #include "files/FileNaming.h"
 #include "files/ProcessFile.h"
-#include "platform/PrivateProfile.h"
+#include "platform/MainSettings.h"
 #include "process/ProcessCaption.h"
 #include "process/ProcessHeader.h"
 
@@ -13,10 +13,6 @@
 
 namespace lvk9::files {
 namespace {
-
-constexpr const char* kSettingsSection = "Config";
-constexpr const char* kFilterIndexKey = "FilterIndex";
-constexpr std::size_t kSettingBufferSize = 256;
 
 constexpr const char* kSaveProcessTitle = "Сохранить процесс как...";
 constexpr const char* kSaveAllTitle = "Сохранить все в файл ...";
@@ -36,26 +32,23 @@ constexpr std::size_t kOpenReadLimit = kAllProcessesFileSize + 1;
 } // namespace
 
 ProcessFilesController::ProcessFilesController(process::BlockData& block, ProcessFilesView& view,
-    FileDialogs& dialogs, platform::Host& host, std::string programDir, std::string settingsFile,
-    std::function<void()> storeLogPages)
+    FileDialogs& dialogs, platform::Host& host, platform::SettingsFile& settings, std::string programDir,
+    int openFilterIndex, std::function<void()> storeLogPages)
     : m_block(block)
     , m_view(view)
     , m_dialogs(dialogs)
     , m_host(host)
+    , m_settings(settings)
     , m_programDir(std::move(programDir))
-    , m_settingsFile(std::move(settingsFile))
     , m_storeLogPages(std::move(storeLogPages))
+    , m_openFilterIndex(openFilterIndex)
 {
-    const auto stored = platform::readProfileString(m_settingsFile, kSettingsSection, kFilterIndexKey, "1",
-        kSettingBufferSize);
-    m_openFilterIndex = filterIndexFromSetting(stored.value_or(""));
 }
 
 void ProcessFilesController::storeFilterIndex(int filterIndex)
 {
     // As before, a settings file that cannot be written costs only the remembered filter.
-    (void)platform::writeProfileString(m_settingsFile, kSettingsSection, kFilterIndexKey,
-        std::to_string(filterIndex));
+    (void)m_settings.writeInt(platform::kConfigSection, platform::kKeyFilterIndex, filterIndex);
 }
 
 void ProcessFilesController::showFormatMessage()
@@ -176,11 +169,18 @@ void ProcessFilesController::SpeedButtonOpenClick()
 
 void ProcessFilesController::openAllProcesses(const AllProcessesContent& content)
 {
-    for (int channel = 0; channel < int(process::kChannelCount); ++channel)
-        m_view.ClearChannelView(channel);
+    for (int channel = 0; channel < int(process::kChannelCount); ++channel) {
+        process::ClearChannelView(m_block, std::size_t(channel));
+        m_view.clearChannelView(channel);
+    }
     const int active = m_view.activeChannel();
-    for (int channel = 0; channel < int(process::kChannelCount); ++channel)
-        m_view.DecodeChannelArchive(channel, content.archives[std::size_t(channel)]);
+    for (int channel = 0; channel < int(process::kChannelCount); ++channel) {
+        // The tabs follow the decoding, as during a download.
+        m_view.setActiveChannel(channel);
+        const auto decoded = process::DecodeChannelArchive(m_block, std::size_t(channel),
+            content.archives[std::size_t(channel)], m_view.tableContext(channel));
+        m_view.showDecodedChannel(channel, decoded);
+    }
     m_view.setActiveChannel(active);
 
     m_block.logImage = content.logImage;
@@ -192,7 +192,8 @@ void ProcessFilesController::openAllProcesses(const AllProcessesContent& content
 void ProcessFilesController::openProcess(const ProcessFileContent& content)
 {
     const int channel = content.channel;
-    m_view.ClearChannelView(channel);
+    process::ClearChannelView(m_block, std::size_t(channel));
+    m_view.clearChannelView(channel);
     m_view.setActiveChannel(channel);
 
     process::ChannelData& data = m_block.channels[std::size_t(channel)];
@@ -201,8 +202,8 @@ void ProcessFilesController::openProcess(const ProcessFileContent& content)
         archive[i] = static_cast<std::uint16_t>(content.header[2 * i] | (content.header[2 * i + 1] << 8));
     const auto samplesEnd = std::copy(content.samples.begin(), content.samples.end(),
         archive.begin() + process::kFirstSampleWord);
-    // What the channel held before must not show up behind this process: pause rows make the
-    // table read past the declared samples.
+    // Pause rows make the table read beyond the declared samples; what the channel held before
+    // must not show up there as this process's last rows.
     std::fill(samplesEnd, archive.end(), process::kEndOfData);
 
     if (!content.comment.empty())
@@ -214,9 +215,10 @@ void ProcessFilesController::openProcess(const ProcessFileContent& content)
     data.processIndex[0] = entry;
     data.processCount = 1;
 
-    const process::ProcessHeader header(entry);
-    m_view.setSingleProcessItem(channel, process::FormatProcessCaption(entry) + periodSuffix(header.periodSec()));
-    m_view.FillProcessTable(channel, 0);
+    const std::string caption = process::FormatProcessCaption(entry)
+        + periodSuffix(process::ProcessHeader(entry).periodSec());
+    const auto table = process::FillProcessTable(m_block, std::size_t(channel), 0, m_view.tableContext(channel));
+    m_view.showSingleProcess(channel, caption, table);
 }
 
 } // namespace lvk9::files

@@ -3,6 +3,7 @@
 #include "files/FileDialogs.h"
 #include "files/ProcessFilesView.h"
 #include "platform/Host.h"
+#include "platform/SettingsFile.h"
 #include "process/BlockData.h"
 
 #include <cstdint>
@@ -20,18 +21,17 @@ struct AllProcessesContent;
 // the block, open either kind of file.
 class ProcessFilesController {
 public:
-    // `programDir` is where both dialogs start; `settingsFile` the INI file that keeps
-    // "FilterIndex"; `storeLogPages` merges the block's LogImage into the log files and is
-    // called after an all-processes file was opened.
+    // `programDir` is where both dialogs start; `openFilterIndex` the open dialog's filter at
+    // start-up (1 when the stored "FilterIndex" begins with "1", else 2); `storeLogPages`
+    // merges the block's LogImage into the log files and is called after an all-processes file
+    // was opened.
     ProcessFilesController(process::BlockData& block, ProcessFilesView& view, FileDialogs& dialogs,
-        platform::Host& host, std::string programDir, std::string settingsFile,
-        std::function<void()> storeLogPages);
+        platform::Host& host, platform::SettingsFile& settings, std::string programDir,
+        int openFilterIndex, std::function<void()> storeLogPages);
 
     void SpeedButtonSaveClick();
     void SpeedButtonSaveAllClick();
     void SpeedButtonOpenClick();
-
-    int openFilterIndex() const { return m_openFilterIndex; }
 
 private:
     void saveToChosenFile(const std::string& title, int filterIndex, const std::string& proposedName,
@@ -45,8 +45,8 @@ private:
     ProcessFilesView& m_view;
     FileDialogs& m_dialogs;
     platform::Host& m_host;
+    platform::SettingsFile& m_settings;
     std::string m_programDir;
-    std::string m_settingsFile;
     std::function<void()> m_storeLogPages;
     // The open dialog keeps the user's last filter and file name between commands.
     int m_openFilterIndex;
