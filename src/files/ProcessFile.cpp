@@ -114,4 +114,22 @@ FileResult<ProcessFileContent> readProcessFile(std::span<const std::uint8_t> byt
     return content;
 }
 
+void placeProcessInChannel(process::ChannelData& channel, const ProcessFileContent& content)
+{
+    auto& archive = channel.linearArchive;
+    for (std::size_t i = 0; i < kStoredHeaderWords; ++i)
+        archive[i] = static_cast<std::uint16_t>(content.header[2 * i] | (content.header[2 * i + 1] << 8));
+    const std::size_t count = std::min(content.samples.size(), archive.size() - process::kFirstSampleWord);
+    const auto samplesEnd = std::copy_n(content.samples.begin(), count, archive.begin() + process::kFirstSampleWord);
+    // Pause rows make the table read beyond the declared samples; what the channel held before
+    // must not show up there as this process's last rows.
+    std::fill(samplesEnd, archive.end(), process::kEndOfData);
+
+    process::ProcessIndexEntry entry;
+    entry.bytes = content.header;
+    entry.setPosition(0);
+    channel.processIndex[0] = entry;
+    channel.processCount = 1;
+}
+
 } // namespace lvk9::files

@@ -51,4 +51,8 @@ struct ProcessFileContent {
 // declares must be there; after them only a "Text" block of at most 251 bytes is taken.
 FileResult<ProcessFileContent> readProcessFile(std::span<const std::uint8_t> bytes);
 
+// Makes the opened process the channel's only one: header and samples from word 0 of its
+// LinearArchive, EndOfData in every word behind them, entry 0 at position 0, ProcessCount 1.
+void placeProcessInChannel(process::ChannelData& channel, const ProcessFileContent& content);
+
 } // namespace lvk9::files

@@ -196,25 +196,11 @@ void ProcessFilesController::openProcess(const ProcessFileContent& content)
     m_view.clearChannelView(channel);
     m_view.setActiveChannel(channel);
 
-    process::ChannelData& data = m_block.channels[std::size_t(channel)];
-    auto& archive = data.linearArchive;
-    for (std::size_t i = 0; i < kStoredHeaderWords; ++i)
-        archive[i] = static_cast<std::uint16_t>(content.header[2 * i] | (content.header[2 * i + 1] << 8));
-    const auto samplesEnd = std::copy(content.samples.begin(), content.samples.end(),
-        archive.begin() + process::kFirstSampleWord);
-    // Pause rows make the table read beyond the declared samples; what the channel held before
-    // must not show up there as this process's last rows.
-    std::fill(samplesEnd, archive.end(), process::kEndOfData);
-
+    placeProcessInChannel(m_block.channels[std::size_t(channel)], content);
     if (!content.comment.empty())
         m_view.setCommentText(channel, content.comment);
 
-    process::ProcessIndexEntry entry;
-    entry.bytes = content.header;
-    entry.setPosition(0);
-    data.processIndex[0] = entry;
-    data.processCount = 1;
-
+    const process::ProcessIndexEntry& entry = m_block.channels[std::size_t(channel)].processIndex[0];
     const std::string caption = process::FormatProcessCaption(entry)
         + periodSuffix(process::ProcessHeader(entry).periodSec());
     const auto table = process::FillProcessTable(m_block, std::size_t(channel), 0, m_view.tableContext(channel));
