@@ -207,8 +207,8 @@ void Line::abandonTransfer(std::uint64_t atUs)
     const std::uint64_t cutUs = atUs + lineTimeUs(1);
     while (!m_out.empty() && m_out.back().atUs > cutUs)
         m_out.pop_back();
-    if (!m_out.empty())
-        m_lastAtUs = m_out.back().atUs;
+    // With nothing left to send, the next reply must not queue behind the abandoned one.
+    m_lastAtUs = m_out.empty() ? std::min(m_lastAtUs, cutUs) : m_out.back().atUs;
     m_sender = nullptr;
     m_awaitingRequest = false;
 }
