@@ -35,13 +35,14 @@ StageMinutes layoutAMinutes(const ProcessHeader& h)
         return m;
     }
 
-    // The rise length was not recorded. Show the split the table draws: half of stages 2+3
-    // when the heating rate was not recorded either, otherwise the time the recorded rate
-    // needs from T1 to T3, within stages 2+3.
+    // The rise length was not recorded (or exceeds stages 2+3). Show the split the table
+    // draws: without a recorded heating rate the rise takes half of stages 2+3 (all of them
+    // when the recorded length is too long); with one, the time that rate needs from T1 to T3.
     const std::uint64_t stage23Sec = n23 * p;
     std::uint64_t riseSec = stage23Sec;
     if (h.heatRate() == layout_a::kRateNotRecorded) {
-        riseSec = (n23 / 2) * p;
+        if (n2 == layout_a::kStage2NotRecorded)
+            riseSec = (n23 / 2) * p;
     } else if (h.heatRate() > 0) {
         const std::int64_t rise = (std::int64_t(h.t3()) - std::int64_t(h.t1())) * 360 / h.heatRate();
         riseSec = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(rise, 0)),
