@@ -1,0 +1,225 @@
+#include "protocol/ArchiveDownload.h"
+
+#include "platform/HostHelpers.h"
+#include "serial/Comm.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+namespace lvk9::protocol {
+
+using platform::LampColor;
+
+ArchiveDownload::ArchiveDownload(LinkLayer& link, DownloadView& view, process::LogImage& logImage)
+    : m_link(link), m_view(view), m_logImage(logImage)
+{
+}
+
+void ArchiveDownload::btnCancelClick()
+{
+    m_link.state().CancelRequested = true;
+}
+
+void ArchiveDownload::SpeedButtonReadClick()
+{
+    auto& state = m_link.state();
+    auto& host = m_link.host();
+    // Checked before the port: EnsurePortReady may reopen the port under a running transfer.
+    if (state.DownloadBusy)
+        return;
+    if (!m_view.EnsurePortReady()) {
+        refuseForWantOfPort();
+        return;
+    }
+    state.DownloadBusy = true;
+    state.CancelRequested = false;
+    state.LastDownloadTick = 0;
+    try {
+        for (int channel = 0; channel < static_cast<int>(kChannelPages); ++channel)
+            m_view.ClearChannelView(channel);
+        const int startTab = m_view.activeTab();
+        for (int attempt = 1;; ++attempt) {
+            if (attempt > 1) {
+                host.setStatusText(1, kMsgWait);
+                host.setStatusText(0, kMsgAttempt + std::to_string(attempt));
+            }
+            const Attempt result = runAttempt();
+            if (result == Attempt::Done) {
+                m_view.setActiveTab(startTab);
+                host.setProgressVisible(false);
+                host.setCancelVisible(false);
+                m_view.StoreLogPages();
+                break;
+            }
+            if (result == Attempt::LogNotAccepted) {
+                host.setStatusText(0, kMsgLogNotAccepted);
+                break;
+            }
+            if (state.CancelRequested)
+                break;
+        }
+    } catch (...) {
+        // Whatever escapes goes to the window's exception dialog; the download must not stay
+        // marked busy, or "Считать" would be dead for the rest of the run.
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void ArchiveDownload::refuseForWantOfPort()
+{
+    auto& host = m_link.host();
+    auto& clock = m_link.clock();
+    platform::SetLinkColor(host, clock, LampColor::Yellow);
+    platform::DelayWithMessages(host, clock, kNoPortFlashMs);
+    platform::SetLinkColor(host, clock, LampColor::ButtonFace);
+    host.setProgressVisible(false);
+    host.setCancelVisible(false);
+    host.setStatusText(1, kMsgNoPort);
+}
+
+void ArchiveDownload::finish()
+{
+    auto& host = m_link.host();
+    host.setProgressVisible(false);
+    host.setCancelVisible(false);
+    host.setStatusText(1, "");
+    platform::SetLinkColor(host, m_link.clock(), LampColor::ButtonFace);
+    m_link.state().DownloadBusy = false;
+}
+
+void ArchiveDownload::failPause()
+{
+    m_link.clock().sleepMs(kFailPauseMs);
+}
+
+int ArchiveDownload::read(std::uint8_t* buffer, int count)
+{
+    return m_link.comm().Read(buffer, count);
+}
+
+ArchiveDownload::Attempt ArchiveDownload::runAttempt()
+{
+    auto& host = m_link.host();
+    auto& state = m_link.state();
+    host.setProgressRange(0, kProgressMax);
+    host.setProgressPosition(0);
+    host.pumpMessages();
+
+    bool acknowledged = false;
+    bool first = true;
+    const std::uint8_t command[] = {kDownloadCommand, static_cast<std::uint8_t>(~kDownloadCommand)};
+    m_link.SendCommand(m_view.selectedBlock(), command, true);
+    m_link.SetReceiveMode();
+    state.LastDownloadTick = m_link.clock().tickCount();
+    host.setProgressVisible(true);
+    host.setCancelVisible(true);
+
+    for (std::size_t p = 0; p < kChannelPages;) {
+        switch (receiveChannelPage(p, acknowledged, first)) {
+        case Page::Accepted:
+            ++p;
+            break;
+        case Page::Repeat:
+            break;
+        case Page::Failed:
+            return Attempt::Failed;
+        }
+    }
+    if (acknowledged) {
+        const std::uint8_t logs[] = {kLogsRequest};
+        m_link.SendBytes(logs);
+    }
+    // The four bytes stay queued: they are the start of log page 0.
+    if (!m_link.WaitForBytes(kLogStartBytes, kLogTimeoutMs, true))
+        return Attempt::LogNotAccepted;
+    for (std::size_t q = 0; q < kLogPages; ++q)
+        if (!receiveLogPage(q))
+            return Attempt::Failed;
+    m_logImage = m_logStaging;
+    return Attempt::Done;
+}
+
+ArchiveDownload::Page ArchiveDownload::receiveChannelPage(std::size_t p, bool& acknowledged, bool& first)
+{
+    auto& host = m_link.host();
+    std::uint16_t checksum = 0;
+    host.setProgressPosition(static_cast<int>(p * kArchivePageBytes));
+    if (m_link.state().CancelRequested)
+        return Page::Failed;
+    if (acknowledged) {
+        const std::uint8_t request[] = {static_cast<std::uint8_t>(p)};
+        m_link.SendBytes(request);
+        checksum = ChecksumUpdate(0, static_cast<std::uint8_t>(p));
+    }
+
+    constexpr int kPage = static_cast<int>(kArchivePageBytes);
+    constexpr int kPreamble = static_cast<int>(kPreambleBytes);
+    int got = 0;
+    if (first) {
+        if (!m_link.WaitForBytes(kPreamble, kPageTimeoutMs, true)) {
+            failPause();
+            return Page::Failed;
+        }
+        if (read(m_page.data(), kPreamble) < kPreamble)
+            return Page::Failed;
+        first = false;
+        acknowledged = true;
+        for (int i = 0; i < kPreamble; ++i)
+            acknowledged = acknowledged && m_page[static_cast<std::size_t>(i)] == i;
+        if (acknowledged) {
+            if (!m_link.WaitForBytes(kPage, kPageTimeoutMs, true))
+                return Page::Repeat;
+            got = read(m_page.data(), kPage);
+        } else {
+            if (!m_link.WaitForBytes(kPage - kPreamble, kPageTimeoutMs, true)) {
+                failPause();
+                return Page::Failed;
+            }
+            got = kPreamble + read(m_page.data() + kPreamble, kPage - kPreamble);
+        }
+    } else {
+        if (!m_link.WaitForBytes(kPage, kPageTimeoutMs, true)) {
+            if (acknowledged && m_link.comm().InQueCount() > 0)
+                return Page::Repeat;
+            failPause();
+            return Page::Failed;
+        }
+        got = read(m_page.data(), kPage);
+    }
+    if (got != kPage)
+        return Page::Failed;
+
+    if (VerifyArchivePage(m_page, checksum)) {
+        host.setProgressPosition(static_cast<int>((p + 1) * kArchivePageBytes));
+        m_view.DecodeChannelArchive(static_cast<int>(p), std::span<const std::uint8_t>(m_page).first(kArchiveDataBytes));
+        return Page::Accepted;
+    }
+    return acknowledged ? Page::Repeat : Page::Failed;
+}
+
+bool ArchiveDownload::receiveLogPage(std::size_t q)
+{
+    auto& host = m_link.host();
+    host.setProgressPosition(kProgressLogBase + static_cast<int>(q * kLogPageDataBytes));
+    if (!m_link.WaitForBytes(static_cast<int>(kLogPageWireBytes), kLogTimeoutMs, true)) {
+        failPause();
+        return false;
+    }
+    host.setProgressPosition(kProgressLogBase + static_cast<int>((q + 1) * kLogPageDataBytes));
+    if (m_link.state().CancelRequested)
+        return false;
+    std::array<std::uint8_t, kLogPageWireBytes> page{};
+    if (read(page.data(), static_cast<int>(page.size())) < static_cast<int>(page.size()))
+        return false;
+    const std::span<const std::uint8_t> data = std::span<const std::uint8_t>(page).first(kLogPageDataBytes);
+    std::copy(data.begin(), data.end(), m_logStaging.begin() + static_cast<std::ptrdiff_t>(q * kLogPageDataBytes));
+    const auto stored = static_cast<std::uint16_t>(page[kLogPageDataBytes] | (page[kLogPageDataBytes + 1] << 8));
+    if (linkChecksum(data) == stored)
+        return true;
+    return q == 0 && linkChecksum(data.subspan(kLogPage0AltChecksumStart)) == stored;
+}
+
+} // namespace lvk9::protocol

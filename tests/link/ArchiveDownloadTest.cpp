@@ -1,0 +1,380 @@
+#include "LinkFixture.h"
+
+#include "block-sim/Line.h"
+#include "protocol/ArchiveDownload.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lvk9::test {
+namespace {
+
+using platform::LampColor;
+using Kind = platform::LineEvent::Kind;
+using sim::DownloadVariant;
+
+constexpr int kBlock = 11;
+
+// What the main window would do during a download, remembered.
+class RecorderView final : public protocol::DownloadView {
+public:
+    explicit RecorderView(const process::LogImage& logImage) : m_logImage(logImage) {}
+
+    bool EnsurePortReady() override
+    {
+        ++ensureCalls;
+        return portReady;
+    }
+    int selectedBlock() override { return kBlock; }
+    void ClearChannelView(int channel) override { cleared.push_back(channel); }
+    void DecodeChannelArchive(int channel, std::span<const std::uint8_t> archive) override
+    {
+        decoded.push_back(channel);
+        pages.at(static_cast<std::size_t>(channel)).assign(archive.begin(), archive.end());
+        tab = channel;  // the decoder makes the channel's tab active
+    }
+    int activeTab() override { return tab; }
+    void setActiveTab(int index) override { tab = index; }
+    void StoreLogPages() override { stored.push_back(m_logImage); }
+
+    bool portReady = true;
+    int ensureCalls = 0;
+    int tab = 0;
+    std::vector<int> cleared;
+    std::vector<int> decoded;
+    std::array<std::vector<std::uint8_t>, 8> pages;
+    std::vector<process::LogImage> stored;
+
+private:
+    const process::LogImage& m_logImage;
+};
+
+sim::BlockMemory sampleMemory()
+{
+    sim::BlockMemory memory;
+    std::uint32_t x = 12345;
+    auto next = [&x] {
+        x = x * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(x >> 16);
+    };
+    for (auto& channel : memory.channels)
+        for (auto& b : channel)
+            b = next();
+    for (auto& b : memory.log)
+        b = next();
+    memory.log[0] = sim::blockCharacter(kBlock);
+    memory.log[1] = static_cast<std::uint8_t>(~memory.log[0]);
+    return memory;
+}
+
+struct DownloadRig {
+    explicit DownloadRig(DownloadVariant variant, sim::Faults faults = {})
+        : model(std::make_unique<sim::Line>(sim::LineConfig{{sim::BlockConfig{kBlock, variant, memory, faults}}})),
+          rig(std::make_unique<LinkRig<sim::Line>>(*model)), view(logImage),
+          download(rig->link, view, logImage)
+    {
+    }
+
+    std::vector<std::uint8_t> hostBytes() { return rig->line.deliveredHostBytes(); }
+    int attempts() const
+    {
+        int n = 1;
+        for (const auto& t : rig->host.textsOf(0))
+            if (t.rfind("Попытка связи № ", 0) == 0)
+                n = std::stoi(t.substr(std::string("Попытка связи № ").size()));
+        return n;
+    }
+
+    sim::BlockMemory memory = sampleMemory();
+    std::unique_ptr<sim::Line> model;
+    std::unique_ptr<LinkRig<sim::Line>> rig;
+    process::LogImage logImage = [] {
+        process::LogImage old;
+        old.fill(0x5A);
+        return old;
+    }();
+    RecorderView view;
+    protocol::ArchiveDownload download;
+};
+
+void expectIdleAfterwards(DownloadRig& d)
+{
+    EXPECT_FALSE(d.rig->state.DownloadBusy);
+    EXPECT_EQ(d.rig->host.lamp, LampColor::ButtonFace);
+    EXPECT_FALSE(d.rig->host.progressShown);
+    EXPECT_FALSE(d.rig->host.cancelShown);
+    EXPECT_EQ(d.rig->host.panels[1], "");
+    EXPECT_FALSE(d.rig->line.rts());
+}
+
+void expectAllChannelsDecoded(DownloadRig& d)
+{
+    for (std::size_t p = 0; p < 8; ++p) {
+        const auto& expected = d.memory.channels[p];
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.view.pages[p].begin(), d.view.pages[p].end()))
+            << "channel " << p;
+    }
+}
+
+TEST(ArchiveDownload, PlainVariantFirstTimeRight)
+{
+    DownloadRig d(DownloadVariant::Plain);
+    d.view.tab = 5;
+    d.download.SpeedButtonReadClick();
+
+    const std::vector<std::uint8_t> command = {'B', 0xBD, 0x02, 0xFD};
+    EXPECT_EQ(d.hostBytes(), command) << "one command and nothing sent back";
+    EXPECT_EQ(d.view.cleared, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    expectAllChannelsDecoded(d);
+    ASSERT_EQ(d.view.stored.size(), 1u);
+    EXPECT_EQ(d.view.stored[0], d.memory.log) << "the log image is in place when the store runs";
+    EXPECT_EQ(d.logImage, d.memory.log);
+    EXPECT_EQ(d.rig->host.progressMax, 34832);
+    EXPECT_EQ(d.rig->host.progress, 34832);
+    EXPECT_EQ(d.view.tab, 5) << "the starting tab is active again";
+    EXPECT_EQ(d.attempts(), 1);
+    EXPECT_TRUE(d.rig->host.boxes.empty());
+    expectIdleAfterwards(d);
+}
+
+TEST(ArchiveDownload, AcknowledgedVariantRequestsEachPageInItsOwnTransmitWindow)
+{
+    DownloadRig d(DownloadVariant::Acknowledged);
+    d.download.SpeedButtonReadClick();
+
+    const auto events = d.rig->line.events();
+    EXPECT_EQ(countOf(events, Kind::HostByteLost), 0u);
+    const auto windows = transmitWindows(events);
+    ASSERT_EQ(windows.size(), 9u);
+    EXPECT_EQ(windows[0].bytes.size(), 4u);
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        ASSERT_EQ(windows[i].bytes.size(), 1u) << "window " << i;
+        EXPECT_EQ(windows[i].bytes[0].byte, i) << "window " << i;
+    }
+    EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    expectAllChannelsDecoded(d);
+    ASSERT_EQ(d.view.stored.size(), 1u);
+    EXPECT_EQ(d.logImage, d.memory.log);
+    EXPECT_EQ(d.attempts(), 1);
+    expectIdleAfterwards(d);
+}
+
+// How each fault of the block is met: a repeated page request in the acknowledged variant,
+// a whole new attempt otherwise; inactivity time-outs of 3 s for channel pages and 12 s for
+// log pages.
+TEST(ArchiveDownload, FaultsLeadToRepeatsOrNewAttempts)
+{
+    struct Case {
+        const char* name;
+        DownloadVariant variant;
+        sim::Faults faults;
+        int attempts;
+        std::vector<int> decoded;
+    };
+    auto faults = [](auto set) {
+        sim::Faults f;
+        set(f);
+        return f;
+    };
+    const std::vector<int> once = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<int> pagesTwice = {0, 1, 2, 0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<int> allTwice = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<Case> cases = {
+        {"plain damaged page 3", DownloadVariant::Plain, faults([](auto& f) { f.damagedPage = 3; }), 2, pagesTwice},
+        {"ack damaged page 3", DownloadVariant::Acknowledged, faults([](auto& f) { f.damagedPage = 3; }), 1, once},
+        {"plain short page 3", DownloadVariant::Plain, faults([](auto& f) { f.dropPage = 3; }), 2, pagesTwice},
+        {"ack short page 3", DownloadVariant::Acknowledged, faults([](auto& f) { f.dropPage = 3; }), 1, once},
+        {"plain stall 2.9 s before page 3", DownloadVariant::Plain,
+         faults([](auto& f) { f.stallPage = 3; f.stallMs = 2900; }), 1, once},
+        {"plain stall 3.5 s before page 3", DownloadVariant::Plain,
+         faults([](auto& f) { f.stallPage = 3; f.stallMs = 3500; }), 2, pagesTwice},
+        {"plain stall 11 s before log page 1", DownloadVariant::Plain,
+         faults([](auto& f) { f.stallPage = sim::kLogPageBase + 1; f.stallMs = 11000; }), 1, once},
+        {"plain stall 12.5 s before log page 1", DownloadVariant::Plain,
+         faults([](auto& f) { f.stallPage = sim::kLogPageBase + 1; f.stallMs = 12500; }), 2, allTwice},
+        {"log page 0 summed from byte 2", DownloadVariant::Plain,
+         faults([](auto& f) { f.logPage0ShortChecksum = true; }), 1, once},
+        {"ack damaged log page 1", DownloadVariant::Acknowledged,
+         faults([](auto& f) { f.damagedPage = sim::kLogPageBase + 1; }), 2, allTwice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadRig d(c.variant, c.faults);
+        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.attempts(), c.attempts);
+        EXPECT_EQ(d.view.decoded, c.decoded);
+        expectAllChannelsDecoded(d);
+        ASSERT_EQ(d.view.stored.size(), 1u);
+        EXPECT_EQ(d.logImage, d.memory.log);
+        expectIdleAfterwards(d);
+        if (c.variant == DownloadVariant::Acknowledged && c.attempts == 1) {
+            const auto bytes = d.hostBytes();
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x03), 2) << "page 3 requested twice";
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x02), 2) << "page 2 requested once (+ the command code)";
+        }
+    }
+}
+
+TEST(ArchiveDownload, BlockThatStopsAfterTheChannelPages)
+{
+    for (auto variant : {DownloadVariant::Plain, DownloadVariant::Acknowledged}) {
+        SCOPED_TRACE(variant == DownloadVariant::Plain ? "plain" : "acknowledged");
+        sim::Faults faults;
+        faults.stopAfterChannels = true;
+        DownloadRig d(variant, faults);
+        std::uint32_t lastPageAt = 0;
+        d.rig->host.onPump = [&] {
+            if (d.view.decoded.size() == 8 && lastPageAt == 0)
+                lastPageAt = d.rig->clock.tickCount();
+        };
+        d.download.SpeedButtonReadClick();
+
+        EXPECT_EQ(d.rig->host.panels[0], "Журнал пропарки не принят");
+        const auto& texts = d.rig->host.texts;
+        const auto notAccepted = std::find_if(texts.begin(), texts.end(),
+                                              [](const auto& t) { return t.text == "Журнал пропарки не принят"; });
+        ASSERT_NE(notAccepted, texts.end());
+        EXPECT_GT(notAccepted->at - lastPageAt, 12000u);
+        EXPECT_LT(notAccepted->at - lastPageAt, 12000u + 300u);
+        EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_TRUE(d.view.stored.empty());
+        EXPECT_EQ(d.logImage[5], 0x5A) << "the old log image stays";
+        EXPECT_EQ(d.view.tab, 7) << "the tabs follow the decoder; no restore without the log";
+        EXPECT_EQ(d.attempts(), 1);
+        expectIdleAfterwards(d);
+    }
+}
+
+TEST(ArchiveDownload, CancelDuringPage5KeepsWhatWasDecoded)
+{
+    for (auto variant : {DownloadVariant::Plain, DownloadVariant::Acknowledged}) {
+        DownloadRig d(variant);
+        d.rig->host.onPump = [&] {
+            if (d.rig->host.progress > 5 * 4098 + 1000)
+                d.download.btnCancelClick();
+        };
+        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_TRUE(d.view.stored.empty());
+        EXPECT_EQ(d.attempts(), 1);
+        expectIdleAfterwards(d);
+    }
+}
+
+// Log pages reach BlockData only all together: an attempt that dies in the log leaves the
+// previous image whole.
+TEST(ArchiveDownload, InterruptedLogLeavesThePreviousLogImageWhole)
+{
+    sim::Faults faults;
+    faults.damagedPage = sim::kLogPageBase + 5;
+    faults.damagedPageEveryTime = true;
+    DownloadRig d(DownloadVariant::Plain, faults);
+    d.rig->host.onPump = [&] {
+        if (d.rig->host.panels[0] == "Попытка связи № 2")
+            d.download.btnCancelClick();
+    };
+    d.download.SpeedButtonReadClick();
+    process::LogImage old;
+    old.fill(0x5A);
+    EXPECT_EQ(d.logImage, old);
+    EXPECT_TRUE(d.view.stored.empty());
+}
+
+// A plain block goes on streaming after a damaged page; the next attempt waits for the line
+// to fall quiet, counting down from the command of the failed attempt meanwhile.
+TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
+{
+    sim::Faults faults;
+    faults.damagedPage = 3;
+    DownloadRig d(DownloadVariant::Plain, faults);
+    std::uint32_t commandAt = 0;
+    d.rig->host.onPump = [&] {
+        if (commandAt == 0)
+            commandAt = d.rig->state.LastDownloadTick;
+    };
+    d.download.SpeedButtonReadClick();
+    ASSERT_NE(commandAt, 0u);
+    EXPECT_EQ(d.attempts(), 2);
+
+    std::vector<RecorderHost::Text> countdown;
+    for (const auto& t : d.rig->host.texts)
+        if (t.panel == 1 && t.text.rfind("Ждите...", 0) == 0 && t.text != "Ждите...")
+            countdown.push_back(t);
+    ASSERT_GE(countdown.size(), 10u);
+    for (const auto& t : countdown)
+        EXPECT_EQ(t.text, "Ждите..." + std::to_string((49000 - (t.at - commandAt)) / 1000));
+    EXPECT_NE(countdown.front().text, countdown.back().text) << "it counts down";
+
+    // The second command went out only after the rest of the old reply, into a quiet line.
+    const auto events = d.rig->line.events();
+    const auto windows = transmitWindows(events);
+    ASSERT_EQ(windows.size(), 2u);
+    std::uint64_t lastOldByte = 0;
+    for (const auto& e : events)
+        if (e.kind == Kind::BlockByte && e.atUs < windows[1].onUs)
+            lastOldByte = e.atUs;
+    ASSERT_FALSE(windows[1].bytes.empty());
+    EXPECT_GE(windows[1].bytes[0].startUs - lastOldByte, 250u * 1000u);
+    ASSERT_EQ(d.view.stored.size(), 1u);
+    expectAllChannelsDecoded(d);
+    expectIdleAfterwards(d);
+}
+
+TEST(ArchiveDownload, SecondClickDuringADownloadIsIgnored)
+{
+    DownloadRig d(DownloadVariant::Plain);
+    int nested = 0;
+    d.rig->host.onPump = [&] {
+        if (d.view.decoded.size() == 3 && nested++ == 0)
+            d.download.SpeedButtonReadClick();
+    };
+    d.download.SpeedButtonReadClick();
+    EXPECT_EQ(nested > 0, true);
+    EXPECT_EQ(d.view.ensureCalls, 1);
+    EXPECT_EQ(d.hostBytes().size(), 4u) << "one command on the wire";
+    EXPECT_EQ(d.view.decoded.size(), 8u);
+    EXPECT_EQ(d.view.stored.size(), 1u);
+    expectIdleAfterwards(d);
+}
+
+TEST(ArchiveDownload, NoPortFlashesYellowAndSendsNothing)
+{
+    DownloadRig d(DownloadVariant::Plain);
+    d.view.portReady = false;
+    d.rig->host.progressShown = true;
+    d.download.SpeedButtonReadClick();
+
+    ASSERT_EQ(d.rig->host.lamps.size(), 2u);
+    EXPECT_EQ(d.rig->host.lamps[0].color, LampColor::Yellow);
+    EXPECT_EQ(d.rig->host.lamps[1].color, LampColor::ButtonFace);
+    EXPECT_GE(d.rig->host.lamps[1].at - d.rig->host.lamps[0].at, 100u);
+    EXPECT_EQ(d.rig->host.panels[1], "Нет COM-порта...");
+    EXPECT_FALSE(d.rig->host.progressShown);
+    EXPECT_TRUE(d.rig->line.events().empty());
+    EXPECT_TRUE(d.view.cleared.empty());
+    EXPECT_FALSE(d.rig->state.DownloadBusy);
+}
+
+// An exception from the serial component goes to the window's handler, but the download must
+// not stay busy: "Считать" works again afterwards.
+TEST(ArchiveDownload, ExceptionDoesNotLeaveTheDownloadBusy)
+{
+    DownloadRig d(DownloadVariant::Plain);
+    d.rig->line.setEscapeFails(true);
+    EXPECT_THROW(d.download.SpeedButtonReadClick(), serial::CommException);
+    EXPECT_FALSE(d.rig->state.DownloadBusy);
+    EXPECT_FALSE(d.rig->host.progressShown);
+
+    d.rig->line.setEscapeFails(false);
+    d.download.SpeedButtonReadClick();
+    EXPECT_EQ(d.view.stored.size(), 1u);
+}
+
+} // namespace
+} // namespace lvk9::test
