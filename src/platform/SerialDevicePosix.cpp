@@ -2,6 +2,7 @@
 
 #include "platform/PortLockPosix.h"
 #include "platform/SerialBaudLinux.h"
+#include "platform/TermiosLine.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -123,58 +124,17 @@ public:
         std::lock_guard guard(m_mutex);
         settings = m_settings;
         settings.baudRate = rate;
-        switch (tio.c_cflag & CSIZE) {
-        case CS5: settings.dataBits = 5; break;
-        case CS6: settings.dataBits = 6; break;
-        case CS7: settings.dataBits = 7; break;
-        default: settings.dataBits = 8; break;
-        }
-        if (!(tio.c_cflag & PARENB))
-            settings.parity = Parity::None;
-        else if (tio.c_cflag & CMSPAR)
-            settings.parity = (tio.c_cflag & PARODD) ? Parity::Mark : Parity::Space;
-        else
-            settings.parity = (tio.c_cflag & PARODD) ? Parity::Odd : Parity::Even;
-        if (!(tio.c_cflag & CSTOPB))
-            settings.stopBits = StopBits::One;
-        else
-            settings.stopBits = settings.dataBits == 5 ? StopBits::OnePointFive : StopBits::Two;
-        settings.parityCheck = (tio.c_iflag & INPCK) != 0;
-        settings.xonChar = tio.c_cc[VSTART];
-        settings.xoffChar = tio.c_cc[VSTOP];
+        termiosToLine(tio, settings);
         return true;
     }
 
     bool setLineSettings(const LineSettings& settings) override
     {
-        // The combinations a UART cannot run are refused, as the Windows driver refuses them:
-        // 1.5 stop bits only with 5 data bits, 2 stop bits never with 5.
-        const bool badStopBits = (settings.stopBits == StopBits::OnePointFive) != (settings.dataBits == 5);
-        if (settings.dataBits < 5 || settings.dataBits > 8 || badStopBits ||
-            static_cast<int>(settings.parity) > static_cast<int>(Parity::Space) || settings.baudRate == 0)
-            return refuse(EINVAL);
-
         termios tio{};
         if (::tcgetattr(m_fd, &tio) != 0)
             return fail(errno);
-        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
-        static constexpr std::array<tcflag_t, 4> kSizes{CS5, CS6, CS7, CS8};
-        tio.c_cflag |= kSizes[settings.dataBits - 5];
-        switch (settings.parity) {
-        case Parity::None: break;
-        case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-        case Parity::Even: tio.c_cflag |= PARENB; break;
-        case Parity::Mark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
-        }
-        if (settings.stopBits != StopBits::One)
-            tio.c_cflag |= CSTOPB;
-        if (settings.parityCheck)
-            tio.c_iflag |= INPCK;
-        else
-            tio.c_iflag &= ~static_cast<tcflag_t>(INPCK);
-        tio.c_cc[VSTART] = settings.xonChar;
-        tio.c_cc[VSTOP] = settings.xoffChar;
+        if (settings.baudRate == 0 || !lineToTermios(settings, tio))
+            return refuse(EINVAL);
 
         const auto standard = standardBaud(settings.baudRate);
         if (standard) {
