@@ -199,6 +199,49 @@ TEST(LineProgramme, ADamagedWriteIsNeitherKeptNorAcknowledged)
     EXPECT_EQ(line.memory(3)->programmes[2], patternMemory(3).programmes[2]);
 }
 
+TEST(LineInterruption, AFrameFromTheHostStopsATransferUnlessTheBlockKeepsSending)
+{
+    const std::vector<std::uint8_t> read = frame(1, {0x03, 0xFC, 0});
+    {
+        Line line(oneBlock(1, DownloadVariant::Plain));
+        VirtualHost host{line};
+        host.send(frame(1, kDownload));
+        const auto before = host.receive(1000);
+        host.send(read);
+        const auto after = host.receiveAll();
+        const auto reply = programmeFrame(line.memory(1)->programmes[0], 0);
+        // What was on the wire while the host spoke, then the answer to the new frame.
+        ASSERT_GE(after.size(), reply.size());
+        EXPECT_LE(after.size(), reply.size() + 10);
+        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), after.end() - std::ptrdiff_t(reply.size())));
+    }
+    {
+        Faults faults;
+        faults.keepSending = true;
+        Line line(oneBlock(1, DownloadVariant::Acknowledged, faults));
+        const BlockMemory& m = *line.memory(1);
+        VirtualHost host{line};
+        host.send(frame(1, kDownload));
+        auto got = host.receive(1000);
+        host.send(read);
+        host.send({5});
+        const auto rest = host.receiveAll();
+        got.insert(got.end(), rest.begin(), rest.end());
+        // The whole reply in one stream, with the acknowledged checksums, and nothing else.
+        std::vector<std::uint8_t> expected{0, 1, 2, 3, 4, 5, 6, 7};
+        for (int p = 0; p < 8; ++p) {
+            const auto page = channelPage(m, p, true);
+            expected.insert(expected.end(), page.begin(), page.end());
+        }
+        const auto log = logPages(m);
+        expected.insert(expected.end(), log.begin(), log.end());
+        EXPECT_EQ(got, expected);
+        // Done sending, it listens again.
+        host.send(read);
+        EXPECT_EQ(host.receiveAll(), programmeFrame(m.programmes[0], 0));
+    }
+}
+
 TEST(LineTiming, UnpacedReplyArrivesAtOnceAfterTheTurnaround)
 {
     LineConfig config = oneBlock(1, DownloadVariant::Plain);

@@ -88,10 +88,10 @@ std::optional<std::uint64_t> Line::nextByteUs() const
     return m_out.front().atUs;
 }
 
-std::size_t Line::takeBytes(std::uint64_t untilUs, std::vector<std::uint8_t>& out)
+std::size_t Line::takeBytes(std::uint64_t untilUs, std::vector<std::uint8_t>& out, std::size_t maxBytes)
 {
     std::size_t count = 0;
-    while (!m_out.empty() && m_out.front().atUs <= untilUs) {
+    while (count < maxBytes && !m_out.empty() && m_out.front().atUs <= untilUs) {
         const OutByte& b = m_out.front();
         out.push_back(b.value);
         if (m_trace)
@@ -114,7 +114,8 @@ void Line::hostByte(std::uint8_t b, std::uint64_t atUs)
         m_parse = Parse::Idle;
     m_lastHostUs = atUs;
 
-    if (m_sender && m_sender->config.faults.keepSending && atUs < m_lastAtUs) {
+    const bool sending = !m_out.empty() || atUs < m_lastAtUs;
+    if (m_sender && m_sender->config.faults.keepSending && sending) {
         trace(atUs, TraceDirection::HostToBlock, b,
               "ignored: " + blockName(m_sender->config.number) + " is sending and does not listen");
         return;
@@ -203,9 +204,10 @@ void Line::startFrame(std::uint64_t atUs)
 
 void Line::abandonTransfer(std::uint64_t atUs)
 {
-    // The byte on the wire when the host spoke still arrives; the rest is never sent.
+    // Paced, what had arrived when the host spoke, and the byte then on the wire, were sent;
+    // unpaced, nothing counts as sent before it is taken.
     const std::uint64_t cutUs = atUs + lineTimeUs(1);
-    while (!m_out.empty() && m_out.back().atUs > cutUs)
+    while (!m_out.empty() && (!m_config.paced || m_out.back().atUs > cutUs))
         m_out.pop_back();
     // With nothing left to send, the next reply must not queue behind the abandoned one.
     m_lastAtUs = m_out.empty() ? std::min(m_lastAtUs, cutUs) : m_out.back().atUs;

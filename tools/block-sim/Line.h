@@ -40,6 +40,7 @@ struct Faults {
     // A programme reply cut to this many of its 27 bytes.
     std::optional<std::size_t> programmeReplyBytes;
     // Deaf while sending: a download runs to its end in one stream, whatever the host sends.
+    // Without it, a frame from the host stops a transfer at once.
     bool keepSending = false;
 };
 
@@ -80,8 +81,9 @@ public:
 
     // Bytes the host put on the line, complete at `atUs`. Times never go backwards.
     void hostBytes(std::span<const std::uint8_t> bytes, std::uint64_t atUs);
-    // Appends every block byte that has fully arrived by `untilUs`; returns how many.
-    std::size_t takeBytes(std::uint64_t untilUs, std::vector<std::uint8_t>& out);
+    // Appends every block byte that has fully arrived by `untilUs`, at most `maxBytes`;
+    // returns how many. Bytes not taken yet count as not sent when the host interrupts.
+    std::size_t takeBytes(std::uint64_t untilUs, std::vector<std::uint8_t>& out, std::size_t maxBytes = SIZE_MAX);
     // When the next block byte will have arrived; nothing when the blocks are silent.
     std::optional<std::uint64_t> nextByteUs() const;
 

@@ -107,7 +107,8 @@ int run(const SimOptions& options)
             fds[0].events |= POLLOUT;
         timespec wait{1, 0};
         const std::uint64_t now = monotonicUs();
-        if (const auto next = line.nextByteUs()) {
+        // With bytes still waiting for room at the host, POLLOUT is what wakes the loop.
+        if (const auto next = line.nextByteUs(); next && pending.empty()) {
             const std::uint64_t us = *next > now ? *next - now : 0;
             wait = {time_t(us / 1'000'000), long(us % 1'000'000) * 1000};
         }
@@ -122,7 +123,10 @@ int run(const SimOptions& options)
             if (n > 0)
                 line.hostBytes(std::span<const std::uint8_t>(buffer, std::size_t(n)), monotonicUs());
         }
-        line.takeBytes(monotonicUs(), pending);
+        // Take from the model only what the host's side can hold, so that bytes still
+        // queued there can be called back when the host interrupts a transfer.
+        if (pending.empty())
+            line.takeBytes(monotonicUs(), pending, sizeof buffer);
         while (pendingFrom < pending.size()) {
             const ssize_t n = write(port->fd(), pending.data() + pendingFrom, pending.size() - pendingFrom);
             if (n <= 0)
