@@ -282,6 +282,8 @@ TEST_F(CommOnPty, BytesPassBothWaysAndTheInputQueueHoldsMoreThanTheTtyBuffer)
 
 TEST_F(CommOnPty, TheInputQueueKeepsItsRequestedSize)
 {
+    // Only errors are watched: an earlier event would take the error word with it.
+    comm.SetMonitorEvents({evError});
     comm.Open();  // ReadBufSize 4096
     ASSERT_TRUE(comm.Enabled());
     int errors = 0;
