@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lvk9::files {
 
@@ -17,6 +19,15 @@ struct FileDialogAnswer {
     std::string path;  // UTF-8, as the user chose it
     int filterIndex = 1;
 };
+
+struct FileFilterItem {
+    std::string caption;   // "Один процесс (*.LVK)"
+    std::string patterns;  // "*.lvk"; several are separated by ";"
+};
+
+// The "caption|pattern|..." filter as its items, in order (item i has filter index i + 1). A
+// caption without a pattern is dropped.
+std::vector<FileFilterItem> splitFileFilter(std::string_view filter);
 
 // The open and save dialogs (OpenDialog1, SaveDialog1). The window implements it with the
 // toolkit's file dialogs; tests answer it from a script. std::nullopt: the user cancelled.

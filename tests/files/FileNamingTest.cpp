@@ -1,3 +1,4 @@
+#include "files/FileDialogs.h"
 #include "files/FileNaming.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,19 @@ TEST(FileNaming, BlockFromLogImage)
     };
     for (const auto& [c, block] : cases)
         EXPECT_EQ(blockFromLogImage(c), block) << int(c);
+}
+
+TEST(FileNaming, DialogFilterSplitsIntoItems)
+{
+    const auto items = splitFileFilter(kFileFilter);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].caption, "Один процесс (*.LVK)");
+    EXPECT_EQ(items[0].patterns, "*.lvk");
+    EXPECT_EQ(items[1].caption, "Все процессы (*.LVKA)");
+    EXPECT_EQ(items[1].patterns, "*.lvka");
+    EXPECT_EQ(items[2].caption, "Все файлы (*.*)");
+    EXPECT_EQ(items[2].patterns, "*.*");
+    EXPECT_EQ(splitFileFilter("A|*.a|dangling").size(), 1u);
 }
 
 } // namespace
