@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace lvk9::platform {
+
+// The toolkit's message boxes and file dialogs, modal to `parent`.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    MsgResult messageBox(const MessageBoxRequest& request) override;
+    std::optional<FileDialogAnswer> getOpenFileName(const FileDialogRequest& request) override;
+    std::optional<FileDialogAnswer> getSaveFileName(const FileDialogRequest& request) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace lvk9::platform

@@ -1,0 +1,106 @@
+#include "views/FirmNameList.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace lvk9::views {
+
+FirmNameList::FirmNameList(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("ListBoxFirmName"));
+    setSortingEnabled(true);
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setProperty("hint", QStringLiteral("Название предприятия|Название предприятия. Используется "
+                                       "при сохранении/открытии файлов и вставляется в "
+                                       "заголовки отчетов"));
+    addName(QString::fromUtf8(kPlaceholder));
+}
+
+void FirmNameList::addName(const QString& name)
+{
+    auto* item = new QListWidgetItem(name);
+    item->setSizeHint(QSize(0, kItemHeight));
+    addItem(item);
+}
+
+int FirmNameList::topIndex() const
+{
+    if (count() == 0)
+        return 0;
+    if (m_pendingTop >= 0)
+        return std::min(m_pendingTop, count() - 1);
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : verticalScrollBar()->value();
+}
+
+void FirmNameList::setTopIndex(int index)
+{
+    m_pendingTop = index < 0 ? 0 : index;
+    applyPendingTop();
+}
+
+QString FirmNameList::currentFirmName() const
+{
+    const QListWidgetItem* shown = item(topIndex());
+    return shown ? shown->text().trimmed() : QString();
+}
+
+void FirmNameList::ListBoxFirmNameKeyPress()
+{
+    clearHighlight();
+}
+
+void FirmNameList::ListBoxFirmNameMouseUp()
+{
+    clearHighlight();
+}
+
+void FirmNameList::keyPressEvent(QKeyEvent* event)
+{
+    m_pendingTop = -1;
+    QListWidget::keyPressEvent(event);
+    ListBoxFirmNameKeyPress();
+}
+
+void FirmNameList::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pendingTop = -1;
+    QListWidget::mouseReleaseEvent(event);
+    ListBoxFirmNameMouseUp();
+}
+
+void FirmNameList::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    applyPendingTop();
+}
+
+void FirmNameList::showEvent(QShowEvent* event)
+{
+    QListWidget::showEvent(event);
+    applyPendingTop();
+}
+
+// Until the list is laid out its scroll range is empty, so the wanted top line waits.
+void FirmNameList::applyPendingTop()
+{
+    if (m_pendingTop < 0 || count() == 0)
+        return;
+    const int wanted = std::min(m_pendingTop, count() - 1);
+    doItemsLayout();
+    verticalScrollBar()->setValue(wanted);
+    if (isVisible() && verticalScrollBar()->value() == wanted)
+        m_pendingTop = -1;
+}
+
+void FirmNameList::clearHighlight()
+{
+    setCurrentRow(-1, QItemSelectionModel::Clear);
+    clearSelection();
+}
+
+} // namespace lvk9::views

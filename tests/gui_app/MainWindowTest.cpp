@@ -1,0 +1,334 @@
+#include "app/Main.h"
+#include "app/StatusBar.h"
+#include "platform/ScriptedDialogs.h"
+#include "views/ChannelTab.h"
+#include "views/FirmNameList.h"
+#include "views/MainLayout.h"
+
+#include "TempDir.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <optional>
+
+using lvk9::app::TForm1;
+using lvk9::platform::ScriptedDialogs;
+using lvk9::test::TempDir;
+
+namespace {
+
+// A main window on a temporary ProgramDir whose ending is recorded instead of ending the test.
+struct Started {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    std::optional<int> exitCode;
+    std::unique_ptr<TForm1> form;
+
+    explicit Started(const std::string& settingsBytes = {})
+    {
+        if (!settingsBytes.empty())
+            dir.write("LVK-9.ini", settingsBytes);
+        form = std::make_unique<TForm1>(dir.root().string(), dialogs,
+            [this](int code) { exitCode = code; });
+    }
+
+    std::string settings() const { return dir.read("LVK-9.ini"); }
+    QString tab(int k) const { return form->PageControl1->tabText(k); }
+    QString panel0() const { return form->StatusBar1->panelText(0); }
+};
+
+QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartInAnEmptyFolder()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        QCOMPARE(f.windowTitle(), QStringLiteral("ЛВК-9. Программа связи с терморегулятором"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(s.settings(), std::string("[Config]\r\nCOMPortNumber=1\r\nUses=1\r\n"));
+        QCOMPARE(f.ComboBoxNumRS485->currentText(), QStringLiteral("1"));
+        QCOMPARE(f.PageControl1->count(), 8);
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(s.tab(k), QStringLiteral("Камера №") + QString::number(k + 1));
+        QCOMPARE(f.PageControl1->currentIndex(), 0);
+
+        QVERIFY(!f.SpeedButtonSave->isEnabled());
+        QVERIFY(!f.SpeedButtonSaveAll->isEnabled());
+        QVERIFY(f.itmSave->isEnabled());
+        QVERIFY(f.SpeedButtonControl->isHidden());
+        QVERIFY(!f.AControl1->isVisible());
+        QVERIFY(f.ProgressBar1->isHidden());
+        QVERIFY(f.btnCancel->isHidden());
+        QVERIFY(!f.PanelShapeLink->isHidden());
+
+        const auto* model = f.channelTab(7).model();
+        QCOMPARE(model->rowCount(), 2049);
+        QCOMPARE(model->columnCount(), 5);
+        QCOMPARE(model->cellText(0, 0), QStringLiteral(" № "));
+        QCOMPARE(model->cellText(0, 3), QStringLiteral("Температура, °C"));
+        QCOMPARE(model->cellText(0, 4), QStringLiteral("Задание, °C"));
+        QCOMPARE(model->cellText(1, 0), QStringLiteral("1"));
+        QCOMPARE(model->cellText(2049, 0), QStringLiteral("2049"));
+        QCOMPARE(model->cellText(1, 1), QString());
+        const QTableView* grid = f.channelTab(0).grid();
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+    }
+
+    void exitStoresPlacementAndEndsWithCodeZero_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Выход") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void exitStoresPlacementAndEndsWithCodeZero()
+    {
+        QFETCH(bool, closeBox);
+        Started s("[Config]\r\nFirmName00=A\r\nFirmName01=B\r\nFirmName02=C\r\n");
+        TForm1& f = *s.form;
+        f.resize(520, 410);
+        f.move(40, 30);
+        f.ListBoxFirmName->setTopIndex(2);
+        if (closeBox)
+            f.close();
+        else
+            f.SpeedButtonExit->click();
+        QCOMPARE(s.exitCode, std::optional<int>(0));
+        lvk9::platform::SettingsFile file(s.dir.path("LVK-9.ini"));
+        QCOMPARE(file.readText("FormMain", "Maximized"), std::optional<std::string>("0"));
+        QCOMPARE(file.readInt("FormMain", "Left", -1), f.x());
+        QCOMPARE(file.readInt("FormMain", "Top", -1), f.y());
+        QCOMPARE(file.readInt("FormMain", "Width", -1), 520);
+        QCOMPARE(file.readInt("FormMain", "Height", -1), 410);
+        QCOMPARE(file.readText("Config", "FirmName"), std::optional<std::string>("2"));
+    }
+
+    void placementIsRestored()
+    {
+        const QSize screen = screenSize();
+        {
+            Started s;
+            QCOMPARE(s.form->size(), QSize(500, 400));
+            QCOMPARE(s.form->pos(),
+                QPoint((screen.width() - 500) / 2, (screen.height() - 400) / 2));
+        }
+        {
+            Started s("[FormMain]\r\nLeft=20\r\nTop=30\r\nWidth=510\r\nHeight=420\r\n");
+            QCOMPARE(s.form->size(), QSize(510, 420));
+            QCOMPARE(s.form->pos(), QPoint(20, 30));
+        }
+        {
+            Started s("[FormMain]\r\nLeft=5000\r\nTop=5000\r\nWidth=99999\r\n");
+            QCOMPARE(s.form->width(), screen.width());
+            QCOMPARE(s.form->pos(), QPoint(0, screen.height() - 400 - 25));
+        }
+    }
+
+    void handWrittenWindows1251FileShowsRussianNames()
+    {
+        // "Ковш", "Цех №2", "Бетонный завод" in Windows-1251.
+        Started s("[Config]\r\nNumRS485=2\r\nFirmName00=\xD6\xE5\xF5 \xB9" "2\r\n"
+                  "FirmName01=\xC1\xE5\xF2\xEE\xED\xED\xFB\xE9 \xE7\xE0\xE2\xEE\xE4\r\n"
+                  "FirmName=1\r\n[Block2]\r\nCh1=\xCA\xEE\xE2\xF8\r\n");
+        TForm1& f = *s.form;
+        QCOMPARE(s.tab(0), QStringLiteral("Ковш"));
+        QCOMPARE(s.tab(1), QStringLiteral("Камера №10"));
+        QCOMPARE(s.tab(7), QStringLiteral("Камера №16"));
+        QCOMPARE(f.ListBoxFirmName->count(), 2);  // the placeholder went with FirmName00
+        QCOMPARE(f.ListBoxFirmName->item(0)->text(), QStringLiteral("Бетонный завод"));
+        QCOMPARE(f.ListBoxFirmName->topIndex(), 1);
+        QCOMPARE(f.currentFirmName(), QStringLiteral("Цех №2"));
+    }
+
+    void placeholderStaysWithoutTheFirstFirmName()
+    {
+        Started s("[Config]\r\nFirmName01=Zavod\r\nFirmName=0\r\n");
+        QCOMPARE(s.form->ListBoxFirmName->count(), 2);
+        QCOMPARE(s.form->currentFirmName(), QStringLiteral("Zavod"));  // sorted first
+    }
+
+    void blockSelectorRenamesTheTabs()
+    {
+        Started s("[Block1]\r\nCh3=\xD1\xF3\xF8\xEA\xE0\r\n");  // "Сушка"
+        TForm1& f = *s.form;
+        QCOMPARE(s.tab(2), QStringLiteral("Сушка"));
+        const std::pair<int, int> cases[] = {{2, 9}, {15, 113}, {0, 121}, {1, 1}};
+        for (const auto& [block, first] : cases) {
+            f.ComboBoxNumRS485->setCurrentIndex(block);
+            emit f.ComboBoxNumRS485->activated(block);
+            QCOMPARE(f.settings().readInt("Config", "NumRS485", -1), block);
+            QCOMPARE(s.tab(0), QStringLiteral("Камера №") + QString::number(first));
+            QCOMPARE(s.tab(7), QStringLiteral("Камера №") + QString::number(first + 7));
+        }
+        QCOMPARE(s.tab(2), QStringLiteral("Сушка"));
+    }
+
+    void startUpPutsAnOutOfRangeBlockRight()
+    {
+        Started high("[Config]\r\nNumRS485=16\r\n");
+        QCOMPARE(high.form->blockNumber(), 1);
+        QCOMPARE(high.form->settings().readText("Config", "NumRS485"),
+            std::optional<std::string>("1"));
+        Started junk("[Config]\r\nNumRS485=x\r\n");
+        QCOMPARE(junk.form->blockNumber(), 1);
+        QCOMPARE(junk.form->settings().readText("Config", "NumRS485"),
+            std::optional<std::string>("x"));
+    }
+
+    void rightClickOnTheComPanelPopsUpThePortMenu()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.updatePortActions({1, 3}, 1);  // a short menu fits below the click on any screen
+        const int w0 = f.StatusBar1->panelWidth(0);
+        const int w1 = f.StatusBar1->panelWidth(1);
+        const QPoint onCom(w0 + w1 + 10, 6);
+        QTest::mousePress(f.StatusBar1, Qt::RightButton, {}, onCom);
+        QVERIFY(f.PopupMenuCOMportChange->isVisible());
+        QCOMPARE(f.StatusClickX, onCom.x());
+        QCOMPARE(f.PopupMenuCOMportChange->pos(), f.StatusBar1->mapToGlobal(onCom));
+        f.PopupMenuCOMportChange->hide();
+
+        for (const int x : {5, w0 + 5, w0 + w1 + f.StatusBar1->panelWidth(2) + 5}) {
+            QTest::mousePress(f.StatusBar1, Qt::RightButton, {}, QPoint(x, 6));
+            QVERIFY2(!f.PopupMenuCOMportChange->isVisible(), qPrintable(QString::number(x)));
+        }
+        QTest::mousePress(f.StatusBar1, Qt::LeftButton, {}, onCom);
+        QVERIFY(!f.PopupMenuCOMportChange->isVisible());
+    }
+
+    void portMenuEntriesChangeNothing()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.updatePortActions({1, 3}, 3);
+        QVERIFY(f.ACOM[0]->isVisible());
+        QVERIFY(!f.ACOM[2]->isVisible());
+        QCOMPARE(f.ACOM[1]->text(), QStringLiteral("COM3"));
+        f.ACOM[0]->trigger();
+        QVERIFY(!f.ACOM[0]->isChecked());
+        QVERIFY(f.ACOM[1]->isChecked());
+    }
+
+    void hintRuleWritesTheLongPartUnlessAnExchangeRuns()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const auto moveOver = [](QWidget* w) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &move);
+        };
+        moveOver(f.SpeedButtonRead);
+        QCOMPARE(s.panel0(), QStringLiteral("Считывание данных из прибора"));
+        moveOver(f.SpeedButtonHelp);  // no "|": the whole hint
+        QCOMPARE(s.panel0(), QStringLiteral("Помощь (hlp)..."));
+        moveOver(f.channelTab(0).grid()->viewport());  // no hint: unchanged
+        QCOMPARE(s.panel0(), QStringLiteral("Помощь (hlp)..."));
+        moveOver(f.channelTab(1).grid()->viewport());
+        QCOMPARE(s.panel0(),
+            QStringLiteral("Просмотр данных, выделение мышью, копирование по \"Ctrl-C\""));
+
+        f.host().setProgressVisible(true);
+        moveOver(f.SpeedButtonExit);
+        QCOMPARE(s.panel0(),
+            QStringLiteral("Просмотр данных, выделение мышью, копирование по \"Ctrl-C\""));
+        f.host().setProgressVisible(false);
+        moveOver(f.SpeedButtonExit);
+        QCOMPARE(s.panel0(), QStringLiteral("Кнопка окончания работы с программой"));
+    }
+
+    void firmNameLineNeverShowsASelection()
+    {
+        Started s("[Config]\r\nFirmName00=A\r\nFirmName01=B\r\nFirmName02=C\r\nFirmName=0\r\n");
+        auto* list = s.form->ListBoxFirmName;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(s.form->currentFirmName(), list->item(list->topIndex())->text());
+    }
+
+    void narrowestWindowKeepsAllColumnsInsideTheTab()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.resize(f.minimumWidth(), f.minimumHeight());
+        const QTableView* grid = f.channelTab(0).grid();
+        int sum = 0;
+        for (int c = 0; c < 5; ++c) {
+            QVERIFY(grid->columnWidth(c) > 0);
+            sum += grid->columnWidth(c);
+        }
+        QCOMPARE(grid->width(), sum + 24);
+        QVERIFY(grid->geometry().right() < f.PageControl1->width());
+        QVERIFY(grid->geometry().bottom() < f.channelTab(0).height());
+        QCOMPARE(f.StatusBar1->width(), f.centralWidget()->width());
+        QVERIFY(f.SpeedButtonExit->geometry().right() < f.ToolBar1->width());
+    }
+
+    void clearingAChannelKeepsRowNumbersAndTitles()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        auto* model = f.channelTab(2).model();
+        lvk9::process::ProcessTable table;
+        table.rows.push_back({"05.03.16", "14:07", "20.0", "20.0"});
+        table.rows.push_back({"05.03.16", "14:08", "   -", "20.5"});
+        model->setProcessTable(table);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->cellText(2, 3), QStringLiteral("   -"));
+        f.channelTab(2).selector()->addItem(QStringLiteral("x"));
+        f.channelTab(2).comment()->setText(QStringLiteral("комментарий"));
+        f.ClearChannelView(2);
+        QCOMPARE(model->cellText(1, 1), QString());
+        QCOMPARE(model->cellText(2, 0), QStringLiteral("2"));
+        QCOMPARE(model->cellText(0, 1), QStringLiteral("Дата"));
+        QCOMPARE(f.channelTab(2).selector()->count(), 0);
+        QVERIFY(f.channelTab(2).comment()->text().isEmpty());
+    }
+
+    void graphButtonDoesNothingWithoutAProcess()
+    {
+        Started s;
+        const auto before = QApplication::topLevelWidgets().size();
+        s.form->SpeedButtonDraw->click();
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+        QVERIFY(s.dialogs.messageRequests().empty());
+    }
+
+    void cancelButtonSetsTheFlag()
+    {
+        Started s;
+        s.form->host().setCancelVisible(true);
+        s.form->btnCancel->click();
+        QVERIFY(s.form->state().CancelRequested);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
