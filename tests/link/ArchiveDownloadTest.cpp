@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "RecorderView.h"
 
 #include "block-sim/Line.h"
 #include "protocol/ArchiveDownload.h"
@@ -19,40 +20,6 @@ using Kind = platform::LineEvent::Kind;
 using sim::DownloadVariant;
 
 constexpr int kBlock = 11;
-
-// What the main window would do during a download, remembered.
-class RecorderView final : public protocol::DownloadView {
-public:
-    explicit RecorderView(const process::LogImage& logImage) : m_logImage(logImage) {}
-
-    bool EnsurePortReady() override
-    {
-        ++ensureCalls;
-        return portReady;
-    }
-    int selectedBlock() override { return kBlock; }
-    void ClearChannelView(int channel) override { cleared.push_back(channel); }
-    void DecodeChannelArchive(int channel, std::span<const std::uint8_t> archive) override
-    {
-        decoded.push_back(channel);
-        pages.at(static_cast<std::size_t>(channel)).assign(archive.begin(), archive.end());
-        tab = channel;  // the decoder makes the channel's tab active
-    }
-    int activeTab() override { return tab; }
-    void setActiveTab(int index) override { tab = index; }
-    void StoreLogPages() override { stored.push_back(m_logImage); }
-
-    bool portReady = true;
-    int ensureCalls = 0;
-    int tab = 0;
-    std::vector<int> cleared;
-    std::vector<int> decoded;
-    std::array<std::vector<std::uint8_t>, 8> pages;
-    std::vector<process::LogImage> stored;
-
-private:
-    const process::LogImage& m_logImage;
-};
 
 sim::BlockMemory sampleMemory()
 {
@@ -75,7 +42,7 @@ sim::BlockMemory sampleMemory()
 struct DownloadRig {
     explicit DownloadRig(DownloadVariant variant, sim::Faults faults = {})
         : model(std::make_unique<sim::Line>(sim::LineConfig{{sim::BlockConfig{kBlock, variant, memory, faults}}})),
-          rig(std::make_unique<LinkRig<sim::Line>>(*model)), view(logImage),
+          rig(std::make_unique<LinkRig<sim::Line>>(*model)), view(logImage, kBlock),
           download(rig->link, view, logImage)
     {
     }
