@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,11 +72,12 @@ class TempDir {
 public:
     TempDir()
     {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = std::filesystem::temp_directory_path()
-            / ("lvk9-log-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_path);
+        // ctest runs test processes side by side: a random name keeps them apart.
+        std::random_device random;
+        do {
+            m_path = std::filesystem::temp_directory_path()
+                / ("lvk9-log-" + std::to_string(random()) + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(m_path));
     }
     ~TempDir()
     {

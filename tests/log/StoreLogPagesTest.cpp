@@ -308,6 +308,19 @@ TEST_F(Store, ProcessEntriesGoToTheMonthOfTheirStart)
     EXPECT_NE(std::find(raw.begin(), raw.end(), 0xCF), raw.end());
 }
 
+TEST_F(Store, AProcessEntryThatCannotBeWrittenShowsTheFailedWriteMessage)
+{
+    fs::create_directories(folder() / "1703.ini");  // a folder where the file should be
+    block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(0));
+    fillRecord(block->logImage, 0, 70);
+    block->channels[0].processIndex[0] = entryB(LayoutB{});
+    block->channels[0].processCount = 1;
+    EXPECT_EQ(store(), LogStoreOutcome::WriteFailed);
+    EXPECT_EQ(host.boxTexts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_EQ(stored("1703", 10, 5, 1), 70);  // the months were saved before
+}
+
 TEST_F(Store, AFirmNameThatIsNotOnePlainFolderIsRefusedAndNothingIsWritten)
 {
     // The program folder sits one level down so that an escape upwards would show.
