@@ -15,15 +15,16 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::span<const 
     while (ok && !bytes.empty()) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(bytes.size());
-        ok = ::WriteFile(file, bytes.data(), chunk, &written, nullptr) && written > 0;
+        ok = ::WriteFile(file, bytes.data(), chunk, &written, nullptr) != FALSE && written > 0;
         if (ok)
             bytes = bytes.subspan(written);
     }
-    ok = ok && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
+    ok = ok && ::FlushFileBuffers(file) != FALSE;
+    ok = ::CloseHandle(file) != FALSE && ok;
     if (ok)
         ok = ::MoveFileExW(tmp.c_str(), target.c_str(),
-            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+            != FALSE;
     if (!ok) {
         ::DeleteFileW(tmp.c_str());
         return false;
