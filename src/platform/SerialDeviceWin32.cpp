@@ -1,0 +1,244 @@
+#include "platform/SerialDevicePlatform.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace lvk9::platform {
+
+namespace {
+
+// The Win32 serial API, which the component was designed on: the driver keeps the queues,
+// so this is a thin layer of overlapped calls.
+class Win32SerialDevice final : public SerialDevice {
+public:
+    explicit Win32SerialDevice(HANDLE handle)
+        : m_handle(handle),
+          m_readEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          m_writeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          m_waitEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+
+    ~Win32SerialDevice() override
+    {
+        CloseHandle(m_handle);
+        CloseHandle(m_readEvent);
+        CloseHandle(m_writeEvent);
+        CloseHandle(m_waitEvent);
+    }
+
+    Win32SerialDevice(const Win32SerialDevice&) = delete;
+    Win32SerialDevice& operator=(const Win32SerialDevice&) = delete;
+
+    bool setupQueues(std::uint32_t inSize, std::uint32_t outSize) override
+    {
+        return check(SetupComm(m_handle, inSize, outSize));
+    }
+
+    bool getLineSettings(LineSettings& settings) override
+    {
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        if (!check(GetCommState(m_handle, &dcb)))
+            return false;
+        m_dcb = dcb;
+        settings.baudRate = dcb.BaudRate;
+        settings.dataBits = dcb.ByteSize;
+        settings.parity = static_cast<Parity>(dcb.Parity);
+        settings.stopBits = static_cast<StopBits>(dcb.StopBits);
+        settings.parityCheck = dcb.fParity;
+        settings.dsrSensitivity = dcb.fDsrSensitivity;
+        settings.txContinueOnXoff = dcb.fTXContinueOnXoff;
+        settings.errorCharEnabled = dcb.fErrorChar;
+        settings.nullStrip = dcb.fNull;
+        settings.xonChar = static_cast<std::uint8_t>(dcb.XonChar);
+        settings.xoffChar = static_cast<std::uint8_t>(dcb.XoffChar);
+        settings.errorChar = static_cast<std::uint8_t>(dcb.ErrorChar);
+        settings.eofChar = static_cast<std::uint8_t>(dcb.EofChar);
+        settings.evtChar = static_cast<std::uint8_t>(dcb.EvtChar);
+        settings.xonLimit = dcb.XonLim;
+        settings.xoffLimit = dcb.XoffLim;
+        return true;
+    }
+
+    bool setLineSettings(const LineSettings& settings) override
+    {
+        DCB dcb = m_dcb;  // the fields the settings do not carry stay as the driver had them
+        dcb.DCBlength = sizeof dcb;
+        dcb.BaudRate = settings.baudRate;
+        dcb.ByteSize = settings.dataBits;
+        dcb.Parity = static_cast<BYTE>(settings.parity);
+        dcb.StopBits = static_cast<BYTE>(settings.stopBits);
+        dcb.fParity = settings.parityCheck;
+        dcb.fDsrSensitivity = settings.dsrSensitivity;
+        dcb.fTXContinueOnXoff = settings.txContinueOnXoff;
+        dcb.fErrorChar = settings.errorCharEnabled;
+        dcb.fNull = settings.nullStrip;
+        dcb.XonChar = static_cast<char>(settings.xonChar);
+        dcb.XoffChar = static_cast<char>(settings.xoffChar);
+        dcb.ErrorChar = static_cast<char>(settings.errorChar);
+        dcb.EofChar = static_cast<char>(settings.eofChar);
+        dcb.EvtChar = static_cast<char>(settings.evtChar);
+        dcb.XonLim = settings.xonLimit;
+        dcb.XoffLim = settings.xoffLimit;
+        if (!check(SetCommState(m_handle, &dcb)))
+            return false;
+        m_dcb = dcb;
+        return true;
+    }
+
+    bool setReadTimeout(std::uint32_t totalMs) override
+    {
+        m_timeouts.ReadIntervalTimeout = MAXDWORD;
+        m_timeouts.ReadTotalTimeoutMultiplier = 0;
+        m_timeouts.ReadTotalTimeoutConstant = totalMs;
+        return check(SetCommTimeouts(m_handle, &m_timeouts));
+    }
+
+    bool setWriteTimeouts(std::uint32_t perByteMs, std::uint32_t constantMs) override
+    {
+        m_timeouts.WriteTotalTimeoutMultiplier = perByteMs;
+        m_timeouts.WriteTotalTimeoutConstant = constantMs;
+        return check(SetCommTimeouts(m_handle, &m_timeouts));
+    }
+
+    int read(std::uint8_t* buffer, std::size_t count) override
+    {
+        return transfer(false, buffer, count, m_readEvent);
+    }
+
+    int write(const std::uint8_t* buffer, std::size_t count) override
+    {
+        return transfer(true, const_cast<std::uint8_t*>(buffer), count, m_writeEvent);
+    }
+
+    bool clearError(std::uint32_t& errors, ComStat& status) override
+    {
+        DWORD word = 0;
+        COMSTAT stat{};
+        if (!check(ClearCommError(m_handle, &word, &stat)))
+            return false;
+        errors = word;
+        status.ctsHold = stat.fCtsHold;
+        status.dsrHold = stat.fDsrHold;
+        status.rlsdHold = stat.fRlsdHold;
+        status.xoffHold = stat.fXoffHold;
+        status.xoffSent = stat.fXoffSent;
+        status.inQueue = stat.cbInQue;
+        status.outQueue = stat.cbOutQue;
+        return true;
+    }
+
+    bool purge(std::uint32_t purgeBits) override { return check(PurgeComm(m_handle, purgeBits)); }
+
+    bool escape(EscapeFunction function) override
+    {
+        return check(EscapeCommFunction(m_handle, static_cast<DWORD>(function)));
+    }
+
+    bool modemStatus(std::uint32_t& modemBits) override
+    {
+        DWORD bits = 0;
+        if (!check(GetCommModemStatus(m_handle, &bits)))
+            return false;
+        modemBits = bits;
+        return true;
+    }
+
+    bool setEventMask(std::uint32_t eventBits) override { return check(SetCommMask(m_handle, eventBits)); }
+
+    bool waitEvent(std::uint32_t& events) override
+    {
+        if (m_cancelled)
+            return false;
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = m_waitEvent;
+        ResetEvent(m_waitEvent);
+        DWORD mask = 0;
+        if (!WaitCommEvent(m_handle, &mask, &overlapped)) {
+            if (GetLastError() != ERROR_IO_PENDING)
+                return check(FALSE);
+            DWORD ignored = 0;
+            // cancelWait() sets the event mask anew, which completes the pending wait.
+            if (!check(GetOverlappedResult(m_handle, &overlapped, &ignored, TRUE)))
+                return false;
+        }
+        events = mask;
+        return !m_cancelled;
+    }
+
+    void cancelWait() override
+    {
+        m_cancelled = true;
+        SetCommMask(m_handle, 0);
+    }
+
+    int lastError() const override { return m_lastError; }
+
+private:
+    bool check(BOOL ok)
+    {
+        if (!ok)
+            m_lastError = static_cast<int>(GetLastError());
+        return ok != FALSE;
+    }
+
+    int transfer(bool writing, std::uint8_t* buffer, std::size_t count, HANDLE event)
+    {
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event;
+        ResetEvent(event);
+        DWORD done = 0;
+        const DWORD size = static_cast<DWORD>(count);
+        const BOOL ok = writing ? WriteFile(m_handle, buffer, size, &done, &overlapped)
+                                : ReadFile(m_handle, buffer, size, &done, &overlapped);
+        if (!ok) {
+            if (GetLastError() != ERROR_IO_PENDING) {
+                check(FALSE);
+                return -1;
+            }
+            if (!check(GetOverlappedResult(m_handle, &overlapped, &done, TRUE)))
+                return -1;
+        }
+        return static_cast<int>(done);
+    }
+
+    HANDLE m_handle;
+    HANDLE m_readEvent;
+    HANDLE m_writeEvent;
+    HANDLE m_waitEvent;
+    DCB m_dcb{};
+    COMMTIMEOUTS m_timeouts{};
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<int> m_lastError{0};
+};
+
+class Win32SerialDeviceFactory final : public SerialDeviceFactory {
+public:
+    std::unique_ptr<SerialDevice> open(const std::string& deviceName, int& error) override
+    {
+        HANDLE handle = CreateFileA(deviceName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error = static_cast<int>(GetLastError());
+            return nullptr;
+        }
+        if (GetFileType(handle) != FILE_TYPE_CHAR) {
+            error = ERROR_INVALID_HANDLE;
+            CloseHandle(handle);
+            return nullptr;
+        }
+        return std::make_unique<Win32SerialDevice>(handle);
+    }
+};
+
+} // namespace
+
+// Windows opens "\\.\COM<n>" names as they stand; the port map is a Linux matter.
+std::shared_ptr<SerialDeviceFactory> makePlatformSerialDeviceFactory(PortMap /*portMap*/)
+{
+    return std::make_shared<Win32SerialDeviceFactory>();
+}
+
+} // namespace lvk9::platform
