@@ -317,10 +317,13 @@ TEST_F(ProcessFilesControllerTest, OneProcessFileRoundTripsBothForms)
         Bytes ring;
         const char* period;
         std::size_t fileSize;
+        const char* proposed;
     };
     const Case cases[] = {
-        {"a.lvk", test::ringWithProcess(2040, test::kHeaderA, test::kSamplesA), ", период - 30 мин", 30 + 12u},
-        {"b.lvk", test::ringWithProcess(500, test::kHeaderB, test::kSamplesB), ", период - 10 мин", 12 + 30 + 8u},
+        {"a.lvk", test::ringWithProcess(2040, test::kHeaderA, test::kSamplesA), ", период - 30 мин", 30 + 12u,
+            "2016.02.29-6.lvk"},
+        {"b.lvk", test::ringWithProcess(500, test::kHeaderB, test::kSamplesB), ", период - 10 мин", 12 + 30 + 8u,
+            "2016.03.05-6.lvk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +338,7 @@ TEST_F(ProcessFilesControllerTest, OneProcessFileRoundTripsBothForms)
         answer(c.name);
         controller.SpeedButtonSaveClick();
         const Bytes saved = dir.read(c.name);
+        EXPECT_EQ(dialogs.saveRequests.back().fileName, c.proposed);
         EXPECT_EQ(saved.size(), c.fileSize + 4 + 5);
 
         block = {};
