@@ -19,9 +19,7 @@ constexpr const char* kSaveAllTitle = "Сохранить все в файл ...
 
 constexpr const char* kOverwriteQuestion = "Файл существует. Перезаписать?";
 constexpr const char* kWriteErrorCaption = "Ошибка записи на диск";
-constexpr const char* kWriteErrorText = "Не удается создать файл. Возможно, нет места на диске.";
 constexpr const char* kReadErrorCaption = "Ошибка чтения файла";
-constexpr const char* kReadErrorText = "Не могу открыть файл.";
 constexpr const char* kFormatCaption = "Неверный формат файла";
 constexpr int kRetryButton = 1;  // Abort, Retry, Ignore
 
@@ -82,9 +80,12 @@ void ProcessFilesController::saveToChosenFile(const std::string& title, int filt
             if (reply != platform::MsgResult::Yes)
                 return;
         }
-        if (writeFileAtomically(path, bytes))
+        // Written whole to a temporary file and renamed: the file that was there survives any
+        // failure, which is then asked about like a file that cannot be created.
+        const auto written = writeFileAtomically(path, bytes);
+        if (written)
             return;
-        const auto reply = m_host.messageBox({kWriteErrorText, kWriteErrorCaption,
+        const auto reply = m_host.messageBox({written.error().message, kWriteErrorCaption,
             platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Warning, kRetryButton});
         if (reply != platform::MsgResult::Retry)
             return;
@@ -143,7 +144,7 @@ void ProcessFilesController::SpeedButtonOpenClick()
             path = answer->path;
             break;
         }
-        const auto reply = m_host.messageBox({kReadErrorText, kReadErrorCaption,
+        const auto reply = m_host.messageBox({read.error().message, kReadErrorCaption,
             platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Warning, kRetryButton});
         if (reply != platform::MsgResult::Retry)
             return;
