@@ -141,7 +141,7 @@ ProcessTable FillProcessTable(BlockData& data, std::size_t channel, std::size_t 
 
     ProcessRows rows = buildProcessRows(target, entry, context.coolMode54321,
                                         context.decimalSeparator);
-    data.currentChamberTitle = std::string(context.chamberTitle);
+    data.currentChamberTitle = context.chamberTitle;
     target.curves = std::move(rows.curves);
     return std::move(rows.table);
 }

@@ -28,10 +28,12 @@ struct ProcessTable {
 
 inline constexpr std::string_view kNoValueText = "   -";
 
+// What a fill needs from the window and the system; owned strings, so a context built from
+// temporaries stays valid.
 struct TableContext {
-    std::string_view chamberTitle;  // caption of the channel's tab
-    bool coolMode54321 = false;     // parabolic cooling for layout-A processes
-    std::string_view decimalSeparator = ".";
+    std::string chamberTitle;   // caption of the channel's tab
+    bool coolMode54321 = false; // parabolic cooling for layout-A processes
+    std::string decimalSeparator = ".";  // the system's, e.g. "," on a Russian Windows
 };
 
 struct ProcessRows {
@@ -39,14 +41,16 @@ struct ProcessRows {
     ChannelCurves curves;
 };
 
-// The rows and curves of entry `entry` of the channel's ProcessIndex; reads only the channel.
-// Sample positions outside the LinearArchive read as kEndOfData.
+// The rows and curves of entry `entry` (below kMaxProcesses, else std::out_of_range) of the
+// channel's ProcessIndex; reads only the channel. Sample positions outside the LinearArchive
+// read as kEndOfData.
 ProcessRows buildProcessRows(const ChannelData& channel, std::size_t entry, bool coolMode54321,
                              std::string_view decimalSeparator);
 
-// Fills the channel's curves and CurrentChamberTitle and returns the table for the window.
-// An entry that the channel does not hold (at or beyond its ProcessCount) changes nothing and
-// gives an empty table.
+// Fills the channel's curves and CurrentChamberTitle and returns the table for the window,
+// which takes the rows in one piece. The selectors' change handlers call it with the selector's
+// current item (item k is entry k). An entry that the channel does not hold (at or beyond its
+// ProcessCount) changes nothing and gives an empty table.
 [[nodiscard]] ProcessTable FillProcessTable(BlockData& data, std::size_t channel, std::size_t entry,
                                             const TableContext& context);
 
