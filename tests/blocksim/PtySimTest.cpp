@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <cctype>
 
 namespace lvk9::sim {
 namespace {
@@ -61,7 +61,7 @@ std::vector<std::uint8_t> writeFrame(int block, std::uint8_t chamber, const Para
     return concat({frame(block, {0x04, 0xFB, chamber}), programmeFrame(p, chamber)});
 }
 
-std::vector<std::uint8_t> acknowledgedChannels(SimProcess& sim, const BlockMemory& m)
+std::vector<std::uint8_t> acknowledgedChannels(SimProcess& sim)
 {
     std::vector<std::uint8_t> got = sim.receive(8 + 4098);
     for (std::uint8_t p = 1; p < 8; ++p) {
@@ -69,7 +69,6 @@ std::vector<std::uint8_t> acknowledgedChannels(SimProcess& sim, const BlockMemor
         const auto page = sim.receive(4098);
         got.insert(got.end(), page.begin(), page.end());
     }
-    (void)m;
     return got;
 }
 
@@ -203,9 +202,9 @@ const std::vector<FaultCase> kFaultCases = {
          EXPECT_EQ(sim.receiveUntilQuiet(500ms), slice(plainDownload(m), 0, kChannelBytes));
      }},
     {"stop after the channel pages, acknowledged", {"--blocks", "1", "--stop-after-channels"}, 1,
-     [](SimProcess& sim, const BlockMemory& m) {
+     [](SimProcess& sim, const BlockMemory&) {
          sim.send(frame(1, kDownload));
-         EXPECT_EQ(acknowledgedChannels(sim, m).size(), 8 + kChannelBytes);
+         EXPECT_EQ(acknowledgedChannels(sim).size(), 8 + kChannelBytes);
          sim.send({0x08});
          EXPECT_TRUE(sim.receiveUntilQuiet(500ms).empty());
      }},
