@@ -244,8 +244,10 @@ void TForm1::endProcess(int exitCode)
         m_endProcess(exitCode);
         return;
     }
+    // At once, like the process exit of the platform: no window gets to save anything, and no
+    // static destructor runs under a live application object. Every file is closed by now.
     std::fflush(nullptr);
-    std::exit(exitCode);
+    std::_Exit(exitCode);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

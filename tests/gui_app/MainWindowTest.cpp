@@ -124,6 +124,20 @@ private slots:
         QCOMPARE(file.readText("Config", "FirmName"), std::optional<std::string>("2"));
     }
 
+    void maximisedWindowStoresOnlyItsState()
+    {
+        Started s("[FormMain]\r\nLeft=7\r\nTop=8\r\nWidth=520\r\nHeight=410\r\n");
+        s.form->showMaximized();
+        QTRY_VERIFY(s.form->windowState() & Qt::WindowMaximized);
+        s.form->SpeedButtonExitClick();
+        QCOMPARE(s.exitCode, std::optional<int>(0));
+        QVERIFY(s.settings().starts_with(
+            "[FormMain]\r\nLeft=7\r\nTop=8\r\nWidth=520\r\nHeight=410\r\nMaximized=1\r\n"));
+
+        Started again(s.settings());
+        QVERIFY(again.form->windowState() & Qt::WindowMaximized);
+    }
+
     void placementIsRestored()
     {
         const QSize screen = screenSize();
