@@ -30,11 +30,13 @@ void ArchiveDownload::SpeedButtonReadClick()
         return;
     if (!m_view.EnsurePortReady()) {
         refuseForWantOfPort();
+        m_lastOutcome = DownloadOutcome::NoPort;
         return;
     }
     state.DownloadBusy = true;
     state.CancelRequested = false;
     state.LastDownloadTick = 0;
+    m_lastOutcome = DownloadOutcome::NotRun;
     try {
         for (int channel = 0; channel < static_cast<int>(kChannelPages); ++channel)
             m_view.ClearChannelView(channel);
@@ -49,15 +51,23 @@ void ArchiveDownload::SpeedButtonReadClick()
                 m_view.setActiveTab(startTab);
                 host.setProgressVisible(false);
                 host.setCancelVisible(false);
+                m_lastOutcome = DownloadOutcome::Success;
                 m_view.StoreLogPages();
                 break;
             }
             if (result == Attempt::LogNotAccepted) {
                 host.setStatusText(0, kMsgLogNotAccepted);
+                m_lastOutcome = DownloadOutcome::LogNotAccepted;
                 break;
             }
-            if (state.CancelRequested)
+            if (state.CancelRequested) {
+                m_lastOutcome = DownloadOutcome::Cancelled;
                 break;
+            }
+            if (bounded(attempt)) {
+                m_lastOutcome = DownloadOutcome::AttemptsExhausted;
+                break;
+            }
         }
     } catch (...) {
         // Whatever escapes goes to the window's exception dialog; the download must not stay
@@ -117,12 +127,16 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt()
     host.setProgressVisible(true);
     host.setCancelVisible(true);
 
+    int requests = 1;  // of page p in this attempt
     for (std::size_t p = 0; p < kChannelPages;) {
         switch (receiveChannelPage(p, acknowledged, first)) {
         case Page::Accepted:
             ++p;
+            requests = 1;
             break;
         case Page::Repeat:
+            if (bounded(requests++))
+                return Attempt::Failed;
             break;
         case Page::Failed:
             return Attempt::Failed;

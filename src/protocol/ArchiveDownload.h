@@ -37,6 +37,16 @@ inline constexpr const char* kMsgNoPort = "Нет COM-порта...";
 inline constexpr const char* kMsgAttempt = "Попытка связи № ";
 inline constexpr const char* kMsgLogNotAccepted = "Журнал пропарки не принят";
 
+// How the last run of SpeedButtonReadClick ended.
+enum class DownloadOutcome {
+    NotRun,             // no run finished yet
+    Success,            // channels and log received; the log store was called
+    NoPort,             // EnsurePortReady failed; nothing was sent
+    LogNotAccepted,     // the log did not start in time; the channels decoded so far stay
+    Cancelled,          // "Отмена"
+    AttemptsExhausted,  // the bound set with setMaxAttempts was reached
+};
+
 // "Считать": downloads the eight channel pages and the log of the chosen block, repeating
 // until it succeeds or the user cancels. The window owns one instance and runs
 // SpeedButtonReadClick from the button and the menu item, btnCancelClick from "Отмена".
@@ -47,12 +57,20 @@ public:
     void SpeedButtonReadClick();
     void btnCancelClick();
 
+    // Bounds the attempts of a run, and the requests of one page within an attempt of the
+    // acknowledged variant, to `attempts`; 0 (the default) leaves both unbounded, as the
+    // window has them. For callers nobody can cancel, such as a scheduled download.
+    void setMaxAttempts(int attempts) { m_maxAttempts = attempts < 0 ? 0 : attempts; }
+    int maxAttempts() const { return m_maxAttempts; }
+    DownloadOutcome lastOutcome() const { return m_lastOutcome; }
+
 private:
     enum class Attempt { Done, Failed, LogNotAccepted };
     enum class Page { Accepted, Repeat, Failed };
 
     Attempt runAttempt();
     Page receiveChannelPage(std::size_t p, bool& acknowledged, bool& first);
+    bool bounded(int count) const { return m_maxAttempts > 0 && count >= m_maxAttempts; }
     bool receiveLogPage(std::size_t q);
     void refuseForWantOfPort();
     void finish();
@@ -66,6 +84,8 @@ private:
     // Log pages collect here and reach BlockData only when all eight are good, so that an
     // interrupted download never leaves a log image torn between two blocks.
     process::LogImage m_logStaging{};
+    int m_maxAttempts = 0;
+    DownloadOutcome m_lastOutcome = DownloadOutcome::NotRun;
 };
 
 } // namespace lvk9::protocol
