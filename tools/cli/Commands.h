@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace lvk9::cli {
+
+// The program folder: --program-dir, else $LVK9_PROGRAM_DIR (as the window takes it), else
+// the folder of the executable.
+std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options);
+
+// Each returns the exit status and writes its one-line reason to `err` when it fails.
+int runDownload(const CliOptions& options, std::ostream& err, bool showProgress);
+int runDump(const CliOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace lvk9::cli

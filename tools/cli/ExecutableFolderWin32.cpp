@@ -1,0 +1,22 @@
+#include "cli/SystemText.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace lvk9::cli {
+
+std::optional<std::filesystem::path> executableFolder()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return std::nullopt;
+        if (n < buffer.size())
+            return std::filesystem::path(std::wstring(buffer.data(), n)).parent_path();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace lvk9::cli
