@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lvk9::test {
@@ -39,10 +40,36 @@ sim::BlockMemory sampleMemory()
     return memory;
 }
 
+// The block model, with single bytes of its reply replaced the first time they go out (by
+// their index in everything the block has sent), for faults the model itself does not offer.
+class PatchedBlock {
+public:
+    explicit PatchedBlock(sim::Line& model) : m_model(model) {}
+
+    void patch(std::size_t index, std::uint8_t value) { m_patches.emplace_back(index, value); }
+
+    void hostBytes(std::span<const std::uint8_t> bytes, std::uint64_t atUs) { m_model.hostBytes(bytes, atUs); }
+    void takeBytes(std::uint64_t untilUs, std::vector<std::uint8_t>& out)
+    {
+        const std::size_t from = out.size();
+        m_model.takeBytes(untilUs, out);
+        for (std::size_t i = from; i < out.size(); ++i, ++m_sent)
+            for (const auto& [index, value] : m_patches)
+                if (index == m_sent)
+                    out[i] = value;
+    }
+
+private:
+    sim::Line& m_model;
+    std::vector<std::pair<std::size_t, std::uint8_t>> m_patches;
+    std::size_t m_sent = 0;
+};
+
 struct DownloadRig {
     explicit DownloadRig(DownloadVariant variant, sim::Faults faults = {})
         : model(std::make_unique<sim::Line>(sim::LineConfig{{sim::BlockConfig{kBlock, variant, memory, faults}}})),
-          rig(std::make_unique<LinkRig<sim::Line>>(*model)), view(logImage, kBlock),
+          block(std::make_unique<PatchedBlock>(*model)),
+          rig(std::make_unique<LinkRig<PatchedBlock>>(*block)), view(logImage, kBlock),
           download(rig->link, view, logImage)
     {
     }
@@ -59,7 +86,8 @@ struct DownloadRig {
 
     sim::BlockMemory memory = sampleMemory();
     std::unique_ptr<sim::Line> model;
-    std::unique_ptr<LinkRig<sim::Line>> rig;
+    std::unique_ptr<PatchedBlock> block;
+    std::unique_ptr<LinkRig<PatchedBlock>> rig;
     process::LogImage logImage = [] {
         process::LogImage old;
         old.fill(0x5A);
@@ -231,6 +259,25 @@ TEST(ArchiveDownload, CancelDuringPage5KeepsWhatWasDecoded)
         EXPECT_TRUE(d.view.stored.empty());
         EXPECT_EQ(d.attempts(), 1);
         expectIdleAfterwards(d);
+    }
+}
+
+// Only log page 0 may leave the block's address bytes out of its checksum.
+TEST(ArchiveDownload, ShortLogChecksumIsAcceptedOnPage0Only)
+{
+    for (std::size_t page : {0u, 1u}) {
+        SCOPED_TRACE(page);
+        DownloadRig d(DownloadVariant::Plain);
+        const auto data = std::span<const std::uint8_t>(d.memory.log).subspan(page * 256, 256);
+        const std::uint16_t shortSum = protocol::linkChecksum(data.subspan(2));
+        ASSERT_NE(shortSum, protocol::linkChecksum(data));
+        const std::size_t at = 8 * 4098 + page * 258 + 256;
+        d.block->patch(at, static_cast<std::uint8_t>(shortSum & 0xFF));
+        d.block->patch(at + 1, static_cast<std::uint8_t>(shortSum >> 8));
+        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.attempts(), page == 0 ? 1 : 2);
+        ASSERT_EQ(d.view.stored.size(), 1u);
+        EXPECT_EQ(d.logImage, d.memory.log);
     }
 }
 
