@@ -1,7 +1,14 @@
 #include "app/Main.h"
 
+#include "app/ChannelPresenter.h"
 #include "app/StatusBar.h"
+#include "app/WindowDownload.h"
+#include "app/WindowFiles.h"
 #include "app/WindowHost.h"
+#include "app/WindowPort.h"
+#include "log/MonthLog.h"
+#include "platform/Utf8Path.h"
+#include "protocol/BlockReceiver.h"
 #include "platform/HostHelpers.h"
 #include "platform/MainSettings.h"
 #include "platform/WindowPlacement.h"
@@ -73,9 +80,10 @@ void openHelpFile(const QString& path)
 } // namespace
 
 TForm1::TForm1(std::string programDir, platform::Dialogs& dialogs, EndProcess endProcess,
-    QWidget* parent)
+    platform::SystemSerialRoots serialRoots, QWidget* parent)
     : QMainWindow(parent)
     , m_programDir(std::move(programDir))
+    , m_serialRoots(std::move(serialRoots))
     , m_settings(platform::settingsFilePath(m_programDir))
     , m_dialogs(dialogs)
     , m_endProcess(std::move(endProcess))
@@ -90,6 +98,13 @@ TForm1::TForm1(std::string programDir, platform::Dialogs& dialogs, EndProcess en
     buildControls();
     m_host = std::make_unique<WindowHost>(*StatusBar1, *ProgressBar1, *btnCancel, *PanelShapeLink,
         m_dialogs);
+    m_logMonths = std::make_unique<log::LogMonths>();
+    m_receiver = std::make_unique<protocol::BlockReceiver>(m_blockData, *m_logMonths, *m_host,
+        platform::utf8Path(m_programDir), systemDecimalSeparator());
+    m_port = std::make_unique<WindowPort>(*this);
+    m_download = std::make_unique<WindowDownload>(*this, *m_port, *m_receiver);
+    m_files = std::make_unique<WindowFiles>(*this,
+        [this] { m_receiver->StoreLogPages(currentFirmName().toStdString()); });
     FormCreate();
 }
 
@@ -173,12 +188,12 @@ void TForm1::setTabCaptions(const std::array<std::string, 8>& names)
 
 void TForm1::bindConfiguredPort()
 {
-    // The port selection of the serial link binds COM m_comPortNumber here; its questions may
-    // end the program.
+    m_port->bind(m_comPortNumber);
 }
 
 void TForm1::closeConfiguredPort()
 {
+    m_port->close();
 }
 
 int TForm1::tabSheetOverhead() const
@@ -346,7 +361,7 @@ void TForm1::StatusBarCOM_DblClick()
 
 void TForm1::btnCancelClick()
 {
-    m_state.CancelRequested = true;
+    m_download->btnCancelClick();
 }
 
 void TForm1::DelayWithMessages(std::uint32_t ms)
@@ -407,13 +422,19 @@ void TForm1::updatePortActions(const std::vector<int>& ports, int configured)
     m_checkedPort = configured;
 }
 
-void TForm1::ComboBoxDateTimeChanNChange(int, int)
+void TForm1::ComboBoxDateTimeChanNChange(int channel, int item)
 {
-    // Fills the channel's table with the chosen process once the process table is wired in.
+    if (item < 0)
+        return;
+    const process::ProcessTable table = process::FillProcessTable(m_blockData,
+        static_cast<std::size_t>(channel), static_cast<std::size_t>(item),
+        tableContext(*this, channel));
+    channelTab(channel).model()->setProcessTable(table);
 }
 
 void TForm1::SpeedButtonReadClick()
 {
+    m_download->SpeedButtonReadClick();
 }
 
 void TForm1::AControlExecute()
@@ -433,14 +454,17 @@ void TForm1::SpeedButtonClipboardClick()
 
 void TForm1::SpeedButtonOpenClick()
 {
+    m_files->SpeedButtonOpenClick();
 }
 
 void TForm1::SpeedButtonSaveClick()
 {
+    m_files->SpeedButtonSaveClick();
 }
 
 void TForm1::SpeedButtonSaveAllClick()
 {
+    m_files->SpeedButtonSaveAllClick();
 }
 
 void TForm1::SpeedButtonPrintClick()

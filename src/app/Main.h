@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HeaderFlags.h"
 #include "platform/MainWindowState.h"
+#include "platform/PortMap.h"
 #include "platform/SettingsFile.h"
 #include "process/BlockData.h"
 
@@ -29,11 +30,22 @@ class ChannelTab;
 class FirmNameList;
 }
 
+namespace lvk9::log {
+struct LogMonths;
+}
+
+namespace lvk9::protocol {
+class BlockReceiver;
+}
+
 namespace lvk9::app {
 
 class LinkLamp;
 class StatusBar;
+class WindowDownload;
+class WindowFiles;
 class WindowHost;
+class WindowPort;
 
 // "ЛВК-9. Программа связи с терморегулятором": the application title and the main window's
 // caption.
@@ -49,12 +61,15 @@ public:
 
     // `programDir` holds the settings file and the Help and Log folders. The constructor runs
     // FormCreate, which shows the window.
+    // `serialRoots` tells where the system's own serial devices are looked for (tests turn
+    // them off so that only the ports folder counts).
     TForm1(std::string programDir, platform::Dialogs& dialogs, EndProcess endProcess = {},
-        QWidget* parent = nullptr);
+        platform::SystemSerialRoots serialRoots = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // What the other parts of the program reach through the one main window.
     const std::string& programDir() const { return m_programDir; }
+    const platform::SystemSerialRoots& serialRoots() const { return m_serialRoots; }
     platform::SettingsFile& settings() { return m_settings; }
     platform::Dialogs& dialogs() { return m_dialogs; }
     platform::Host& host();
@@ -62,6 +77,7 @@ public:
     process::BlockData& blockData() { return m_blockData; }
     platform::MainWindowState& state() { return m_state; }
     platform::HeaderFlags& flags() { return m_flags; }
+    const platform::HeaderFlags& flags() const { return m_flags; }
     views::ChannelTab& channelTab(int channel) const;  // 0 .. 7
     int blockNumber() const;
     int comPortNumber() const { return m_comPortNumber; }
@@ -79,6 +95,8 @@ public:
     void enableSaveButtons();
     // The port menu shows the machine's ports; the configured one carries the check mark.
     void updatePortActions(const std::vector<int>& ports, int configured);
+    // Comm1 and its port selection.
+    WindowPort& port() { return *m_port; }
 
 public slots:
     void FormCreate();
@@ -138,6 +156,7 @@ private:
     int tabSheetOverhead() const;
 
     std::string m_programDir;
+    platform::SystemSerialRoots m_serialRoots;
     platform::SettingsFile m_settings;
     platform::Dialogs& m_dialogs;
     EndProcess m_endProcess;
@@ -203,6 +222,11 @@ public:
 
 private:
     std::unique_ptr<WindowHost> m_host;
+    std::unique_ptr<log::LogMonths> m_logMonths;
+    std::unique_ptr<protocol::BlockReceiver> m_receiver;
+    std::unique_ptr<WindowPort> m_port;
+    std::unique_ptr<WindowDownload> m_download;
+    std::unique_ptr<WindowFiles> m_files;
 };
 
 } // namespace lvk9::app

@@ -276,18 +276,25 @@ bool writeProfileString(const std::string& path, const std::string& section, con
     const std::string sectionName = utf8ToCp1251(trimmed(section));
     const std::string keyName = utf8ToCp1251(trimmed(key));
     const auto range = findSection(profile, sectionName);
-    const auto line = range ? findKey(profile, *range, keyName) : std::nullopt;
+    // A plain index: g++ 12 at -O2 takes an optional here for uninitialised.
+    constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+    std::size_t lineIndex = kNoLine;
+    if (range) {
+        if (const auto found = findKey(profile, *range, keyName))
+            lineIndex = *found;
+    }
+    const bool hasLine = lineIndex != kNoLine;
 
     if (!value) {
-        if (!line)
+        if (!hasLine)
             return true;  // nothing to delete; a missing file stays missing
-        profile.lines.erase(profile.lines.begin() + static_cast<std::ptrdiff_t>(*line));
+        profile.lines.erase(profile.lines.begin() + static_cast<std::ptrdiff_t>(lineIndex));
         return replaceFile(path, serialize(profile));
     }
 
     const std::string encoded = utf8ToCp1251(singleLine(*value));
-    if (line) {
-        Line& existing = profile.lines[*line];
+    if (hasLine) {
+        Line& existing = profile.lines[lineIndex];
         existing.text = std::string(*existing.keyName()) + "=" + encoded;
     } else if (range) {
         // After the section's last non-blank line, so blank separators stay below it.

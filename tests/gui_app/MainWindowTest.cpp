@@ -39,8 +39,13 @@ struct Started {
     {
         if (!settingsBytes.empty())
             dir.write("LVK-9.ini", settingsBytes);
+        // No port exists (the machine's own devices are not looked at): the start-up asks
+        // about COM1 and goes on without it.
+        dialogs.answerMessage(lvk9::platform::MsgResult::Ignore);
+        lvk9::platform::SystemSerialRoots noSystemPorts;
+        noSystemPorts.enabled = false;
         form = std::make_unique<TForm1>(dir.root().string(), dialogs,
-            [this](int code) { exitCode = code; });
+            [this](int code) { exitCode = code; }, noSystemPorts);
     }
 
     std::string settings() const { return dir.read("LVK-9.ini"); }
@@ -66,6 +71,11 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("ЛВК-9. Программа связи с терморегулятором"));
         QVERIFY(f.isVisible());
         QCOMPARE(s.settings(), std::string("[Config]\r\nCOMPortNumber=1\r\nUses=1\r\n"));
+        QCOMPARE(s.dialogs.messageRequests().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(s.dialogs.messageRequests()[0].text),
+            QStringLiteral("Выбранный COM-порт (COM1) не существует. \nОбмен с терморегулятором "
+                           "работать не будет.\nПродолжить выполнение?"));
+        QVERIFY(f.state().PortFailed);
         QCOMPARE(f.ComboBoxNumRS485->currentText(), QStringLiteral("1"));
         QCOMPARE(f.PageControl1->count(), 8);
         for (int k = 0; k < 8; ++k)
@@ -330,9 +340,10 @@ private slots:
     {
         Started s;
         const auto before = QApplication::topLevelWidgets().size();
+        const auto asked = s.dialogs.messageRequests().size();  // the port question at start
         s.form->SpeedButtonDraw->click();
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
-        QVERIFY(s.dialogs.messageRequests().empty());
+        QCOMPARE(s.dialogs.messageRequests().size(), asked);
     }
 
     void cancelButtonSetsTheFlag()
