@@ -112,6 +112,20 @@ bool isPlainFirmName(std::string_view name)
     return isValidUtf8(name) && !isDeviceName(name);
 }
 
+std::optional<std::string> firmFolderName(std::string_view firmName)
+{
+    std::string name = trimFirmName(firmName);
+    if (name.empty())
+        return name;
+    if (name == "." || name == "..")
+        return std::nullopt;
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    if (name.empty() || !isPlainFirmName(name))
+        return std::nullopt;
+    return name;
+}
+
 std::string blockFolderName(int blockNumber)
 {
     constexpr std::string_view kHex = "0123456789ABCDEF";
@@ -134,12 +148,12 @@ std::string pathToUtf8(const std::filesystem::path& path)
 std::optional<std::filesystem::path> logFolderPath(
     const std::filesystem::path& programDir, std::string_view firmName, int blockNumber)
 {
-    const std::string firm = trimFirmName(firmName);
-    if (!isPlainFirmName(firm) || blockNumber < 0 || blockNumber > 15)
+    const std::optional<std::string> firm = firmFolderName(firmName);
+    if (!firm || blockNumber < 0 || blockNumber > 15)
         return std::nullopt;
     std::filesystem::path folder = programDir / kLogFolderName;
-    if (!firm.empty())
-        folder /= pathFromUtf8(firm);
+    if (!firm->empty())
+        folder /= pathFromUtf8(*firm);
     folder /= blockFolderName(blockNumber);
     return folder;
 }
@@ -147,14 +161,14 @@ std::optional<std::filesystem::path> logFolderPath(
 std::optional<std::filesystem::path> createLogFolder(
     const std::filesystem::path& programDir, std::string_view firmName, int blockNumber)
 {
-    const std::string firm = trimFirmName(firmName);
-    if (!isPlainFirmName(firm) || blockNumber < 0 || blockNumber > 15)
+    const std::optional<std::string> firm = firmFolderName(firmName);
+    if (!firm || blockNumber < 0 || blockNumber > 15)
         return std::nullopt;
     std::filesystem::path folder = programDir / kLogFolderName;
     if (!ensureFolder(folder))
         return std::nullopt;
-    if (!firm.empty()) {
-        folder /= pathFromUtf8(firm);
+    if (!firm->empty()) {
+        folder /= pathFromUtf8(*firm);
         if (!ensureFolder(folder))
             return std::nullopt;
     }

@@ -16,6 +16,11 @@ namespace lvk9::log {
 // device name, no trailing dot, valid UTF-8.
 [[nodiscard]] bool isPlainFirmName(std::string_view trimmedName);
 
+// The folder name of a firm: trimmed, and without the trailing dots and blanks that Windows
+// drops from a folder name (the program in use today files the placeholder firm name
+// "... и т.п." under "... и т.п"). Nothing when the name is refused (see isPlainFirmName).
+[[nodiscard]] std::optional<std::string> firmFolderName(std::string_view firmName);
+
 // "01" .. "0F" for blocks 1 to 15, and "00" for block 0, the same for the store and the journal.
 [[nodiscard]] std::string blockFolderName(int blockNumber);
 

@@ -27,11 +27,24 @@ TEST(LogFolder, BlockZeroHasAFolderOfItsOwn)
 TEST(LogFolder, RefusesNamesThatAreNotOnePlainFolder)
 {
     for (const char* name : {".", "..", " .. ", "a/b", "../x", "a\\b", "C:", "C:x", "a:b", "Цех\t2",
-             "x\x01y", "del\x7F", "a<b", "a>b", "a|b", "a?b", "a*b", "a\"b", "Цех.", "NUL", "nul.txt",
+             "x\x01y", "del\x7F", "a<b", "a>b", "a|b", "a?b", "a*b", "a\"b", "...", " . .", "NUL", "nul.txt",
              "Com1", "LPT9.log", "CON ", "\xFF\xFE", "\xD0", "\xC0\xAF", "\xED\xA0\x80"}) {
         EXPECT_FALSE(isPlainFirmName(trimFirmName(name))) << name;
         EXPECT_FALSE(logFolderPath(kProgramDir, name, 1)) << name;
     }
+}
+
+// Windows drops trailing dots and blanks from a folder name, so the program in use today
+// files the placeholder firm name under the name without its last dot; so do we, on every
+// system, rather than refusing the name every new installation starts with.
+TEST(LogFolder, TrailingDotsAreDroppedAsWindowsDropsThem)
+{
+    EXPECT_FALSE(isPlainFirmName("Цех."));
+    EXPECT_EQ(firmFolderName("Название цеха, предприятия и т.п."),
+        std::optional<std::string>("Название цеха, предприятия и т.п"));
+    EXPECT_EQ(logFolderPath(kProgramDir, " Цех. . ", 2),
+        kProgramDir / "Log" / pathFromUtf8("Цех") / "02");
+    EXPECT_EQ(firmFolderName("...a.."), std::optional<std::string>("...a"));
 }
 
 TEST(LogFolder, AcceptsOrdinaryNames)
