@@ -13,6 +13,8 @@
 
 #include "block-sim/SimOptions.h"
 #include "files/AllProcessesFile.h"
+#include "cli/FirmNameSetting.h"
+#include "log/LogFolder.h"
 #include "log/LogMessages.h"
 #include "platform/MainSettings.h"
 #include "platform/SerialDevicePlatform.h"
@@ -221,11 +223,13 @@ TEST(CliDownload, FirmNameOfTheSettingsFile)
     SimChild sim(kSim, cli.simArgs({}));
     ASSERT_FALSE(sim.devicePath().empty());
 
-    // Without settings the main window shows its placeholder line, which cannot name a
-    // folder: the window's download then reports a failed write too.
+    // Without settings the main window shows its placeholder line, and the journal goes
+    // where the window would put it.
     auto r = cli.download({});
-    EXPECT_EQ(r.status, 7) << r.err;
-    EXPECT_NE(r.err.find(std::string(log::kMsgWriteFailed)), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto placeholderFolder = log::logFolderPath(cli.dir.path(), kFirmNamePlaceholder, 1);
+    ASSERT_TRUE(placeholderFolder.has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(*placeholderFolder));
 
     platform::SettingsFile settings(platform::settingsFilePath(cli.dir.str()));
     ASSERT_TRUE(settings.writeText(platform::kConfigSection, "FirmName00", "Цех 7"));
