@@ -241,6 +241,24 @@ TEST(CliDownload, FirmNameOfTheSettingsFile)
     EXPECT_FALSE(std::filesystem::exists(cli.logFolder("Цех 3")));
 }
 
+// A block that never answers keeps an unbounded download trying; SIGTERM (a scheduler's
+// time limit) stops it like "Отмена", with its own exit status.
+TEST(CliDownload, StopSignalEndsTheDownloadLikeCancel)
+{
+    Cli cli;
+    SimChild sim(kSim, {"--blocks", "2", "--fast", "--com", std::to_string(kCom), "--dir", cli.dir.str()});
+    ASSERT_FALSE(sim.devicePath().empty());
+    RunningChild child(kCli, {"download", "--com", std::to_string(kCom), "--block", "1", "--out", cli.out,
+        "--program-dir", cli.dir.str(), "--firm", "x"}, cli.dir.str());
+    ASSERT_TRUE(child.waitUntil([&] { return child.errSoFar().find("Попытка связи № 2") != std::string::npos; },
+        std::chrono::seconds(30)));
+    ::kill(child.pid(), SIGTERM);
+    const auto r = child.finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: download interrupted\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(cli.out));
+}
+
 TEST(CliDownload, RefusedBeforeTheLineIsTouched)
 {
     Cli cli;

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -13,7 +14,9 @@ namespace lvk9::cli {
 std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options);
 
 // Each returns the exit status and writes its one-line reason to `err` when it fails.
-int runDownload(const CliOptions& options, std::ostream& err, bool showProgress);
+// `interrupted` is asked while the download waits; true stops it as "Отмена" does.
+int runDownload(const CliOptions& options, std::ostream& err, bool showProgress,
+    std::function<bool()> interrupted = {});
 int runDump(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace lvk9::cli

@@ -64,7 +64,7 @@ std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options
     return executableFolder();
 }
 
-int runDownload(const CliOptions& o, std::ostream& err, bool showProgress)
+int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::function<bool()> interrupted)
 {
     const auto dir = resolveProgramDir(o);
     if (!dir)
@@ -113,7 +113,12 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress)
         ConsoleDownloadView view(receiver, port, o.block, contexts);
         protocol::ArchiveDownload download(link, view, block.logImage);
         download.setMaxAttempts(o.attempts);
+        host.setOnPump([&] {
+            if (interrupted && interrupted())
+                download.btnCancelClick();
+        });
         download.SpeedButtonReadClick();
+        host.setOnPump({});
 
         switch (download.lastOutcome()) {
         case protocol::DownloadOutcome::Success:
@@ -123,6 +128,7 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress)
         case protocol::DownloadOutcome::LogNotAccepted:
             return failWith(err, kExitLogNotReceived, "journal not received: the block sent no log after its channels");
         case protocol::DownloadOutcome::Cancelled:
+            return failWith(err, kExitInterrupted, "download interrupted");
         case protocol::DownloadOutcome::AttemptsExhausted:
         case protocol::DownloadOutcome::NotRun:
             return failWith(err, kExitNoReply, "no reply from block " + std::to_string(o.block) + " after "

@@ -12,5 +12,6 @@ constexpr int kExitLogNotReceived = 6;    // "Журнал пропарки не
 constexpr int kExitLogNotStored = 7;      // the log store refused, failed or was declined
 constexpr int kExitFileNotWritten = 8;
 constexpr int kExitFileNotReadable = 9;   // cannot be read, or not a process file
+constexpr int kExitInterrupted = 10;      // SIGINT or SIGTERM during the download
 
 } // namespace lvk9::cli

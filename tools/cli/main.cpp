@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitCodes.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -14,6 +15,19 @@
 #include <unistd.h>
 #define LVK9_ISATTY(fd) isatty(fd)
 #endif
+
+namespace {
+
+// A signal handler can reach nothing but a flag of this kind; the download polls it while it
+// waits, as the window polls its "Отмена" button.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void onStopSignal(int)
+{
+    g_interrupted = 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,7 +46,9 @@ int main(int argc, char** argv)
         std::cout << "lvk9-cli " << LVK9_VERSION << '\n';
         return kExitOk;
     case Command::Download:
-        return runDownload(parsed.options, std::cerr, LVK9_ISATTY(2) != 0);
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+        return runDownload(parsed.options, std::cerr, LVK9_ISATTY(2) != 0, [] { return g_interrupted != 0; });
     case Command::Dump:
         return runDump(parsed.options, std::cout, std::cerr);
     }
