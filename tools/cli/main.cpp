@@ -1,20 +1,13 @@
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/ConsolePlatform.h"
 #include "cli/ExitCodes.h"
 
 #include <csignal>
-#include <cstdio>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#define LVK9_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define LVK9_ISATTY(fd) isatty(fd)
-#endif
 
 namespace {
 
@@ -32,7 +25,9 @@ extern "C" void onStopSignal(int)
 int main(int argc, char** argv)
 {
     using namespace lvk9::cli;
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    prepareConsole();
+    const std::vector<std::string> arguments = commandLineUtf8(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const ParseResult parsed = parseCliOptions(args);
     if (!parsed.ok) {
         std::cerr << "lvk9-cli: " << parsed.message << "\n(lvk9-cli --help shows the usage)\n";
@@ -48,7 +43,7 @@ int main(int argc, char** argv)
     case Command::Download:
         std::signal(SIGINT, onStopSignal);
         std::signal(SIGTERM, onStopSignal);
-        return runDownload(parsed.options, std::cerr, LVK9_ISATTY(2) != 0, [] { return g_interrupted != 0; });
+        return runDownload(parsed.options, std::cerr, errorStreamIsTerminal(), [] { return g_interrupted != 0; });
     case Command::Dump:
         return runDump(parsed.options, std::cout, std::cerr);
     }
