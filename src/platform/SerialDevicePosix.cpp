@@ -33,6 +33,10 @@ using namespace std::chrono;
 // The reader also looks at the modem lines, the error counters and the output queue this
 // often; everything else wakes it at once.
 constexpr int kReaderPollMs = 20;
+// After bytes arrive the reader lets more gather before it reads again: at 19200 baud a byte
+// comes every half millisecond, and waking for each one costs more processor time than the
+// whole download. The link looks at the queue only every 20 ms; the kernel holds 4095 bytes.
+constexpr int kReadCoalesceMs = 5;
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kDefaultInQueue = 4096;
 constexpr int kWritePollSliceMs = 100;
@@ -547,8 +551,14 @@ private:
             if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
                 const ssize_t n = ::read(m_fd, chunk.data(), chunk.size());
                 if (n > 0) {
-                    std::lock_guard guard(m_mutex);
-                    pushInputLocked(chunk.data(), static_cast<std::size_t>(n));
+                    {
+                        std::lock_guard guard(m_mutex);
+                        pushInputLocked(chunk.data(), static_cast<std::size_t>(n));
+                    }
+                    if (static_cast<std::size_t>(n) < chunk.size() && m_wake[0] >= 0) {
+                        pollfd wake{m_wake[0], POLLIN, 0};
+                        ::poll(&wake, 1, kReadCoalesceMs);  // a stop request ends it at once
+                    }
                 } else {
                     // End of file on a raw tty, or a hang-up: the device is gone (USB adapter
                     // pulled out, far end of a pseudo-terminal closed).
