@@ -76,10 +76,10 @@ inline std::vector<std::uint8_t> plainDownload(const BlockMemory& m)
 
 inline std::vector<std::uint8_t> frame(int block, std::vector<std::uint8_t> command)
 {
+    // Built in place: g++ 12 at -O2 sees a false overflow in inserting behind a 2-byte vector.
     const std::uint8_t a = blockCharacter(block);
-    std::vector<std::uint8_t> out{a, static_cast<std::uint8_t>(~a)};
-    out.insert(out.end(), command.begin(), command.end());
-    return out;
+    command.insert(command.begin(), {a, static_cast<std::uint8_t>(~a)});
+    return command;
 }
 
 inline std::vector<std::uint8_t> programmeFrame(const ParamBlock& p, std::uint8_t chamber)
