@@ -1,7 +1,7 @@
 // Decoding eight full channel images and filling the eight tables, as a download does.
 // Budget on the development machine: well under 10 ms for all eight channels.
 
-#include "ArchiveBuilder.h"
+#include "FullImages.h"
 
 #include "process/ArchiveDecoder.h"
 #include "process/ChannelView.h"
@@ -11,40 +11,9 @@
 #include <vector>
 
 using namespace lvk9::process;
-using namespace lvk9::testsupport;
+using lvk9::bench::eightFullImages;
 
 namespace {
-
-// A full ring: one short old process and a newest one of 2002 recorded samples out of 2047
-// declared (the largest table a channel gives without pause rows), wrapped at a different
-// place on every channel.
-std::vector<std::vector<std::uint8_t>> eightFullImages()
-{
-    std::vector<std::vector<std::uint8_t>> images;
-    for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-        LayoutAProcess old;
-        old.stage1Samples = 4;
-        old.stage23Samples = 6;
-        old.stage4Samples = 4;
-        old.samples = ramp(200, 700, 14);
-
-        LayoutBProcess newest;
-        newest.start = at(2016, 2, 27, 22, 0);
-        newest.time1 = 120;
-        newest.time2 = 180;
-        newest.time3 = 1200;
-        newest.time4 = 600;
-        newest.modeFlags = channel % 2 ? 0x02 : 0x00;
-        newest.heatMode = static_cast<std::uint8_t>(channel % 6);
-        newest.samples = ramp(200, 800, 2002);
-        newest.sampleCount = 2047;
-
-        ArchiveBuilder b;
-        b.add(old).add(newest).endMarker();
-        images.push_back(b.ring(channel * 250));
-    }
-    return images;
-}
 
 void BM_DecodeEightChannels(benchmark::State& state)
 {
