@@ -2,6 +2,8 @@
 #include "SimFixtures.h"
 #include "SimProcess.h"
 
+#include "../support/TempDir.h"
+
 #include "block-sim/SimOptions.h"
 
 #include <gtest/gtest.h>
@@ -286,19 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PtySimFault, ::testing::ValuesIn(kFaultCases),
                              return name;
                          });
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/lvk9-sim-test-XXXXXX";
-        m_path = mkdtemp(name);
-    }
-    ~TempDir() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = lvk9::testsupport::TempDir;
 
 TEST(PtySim, RegistersTheComPortAndRemovesItOnTermination)
 {

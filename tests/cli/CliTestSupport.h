@@ -2,6 +2,8 @@
 
 #include "platform/Host.h"
 
+#include "../support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,32 +13,7 @@
 
 namespace lvk9::cli::test {
 
-// A fresh folder that is removed with everything in it; random, since ctest runs test
-// processes side by side.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        do {
-            m_path = std::filesystem::temp_directory_path()
-                / ("lvk9-cli-" + std::to_string(random()) + "-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(m_path));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string str(const std::string& name = {}) const { return (name.empty() ? m_path : m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path)
 {

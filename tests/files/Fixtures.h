@@ -2,6 +2,8 @@
 
 #include "process/BlockData.h"
 
+#include "../support/TempDir.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -90,48 +92,27 @@ Bytes ringWithProcess(std::size_t start, const std::array<std::uint16_t, H>& hea
     return out;
 }
 
-// A fresh folder, removed with everything in it.
-class TempDir {
+// The shared temporary folder, with binary files written and read whole.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir()
-    {
-        std::random_device random;
-        do {
-            m_root = std::filesystem::temp_directory_path() / ("lvk9-files-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(m_root));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& root() const { return m_root; }
-    std::string path(const std::string& name) const { return (m_root / name).string(); }
-
     void write(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream out(m_root / name, std::ios::binary);
+        std::ofstream out(root() / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     Bytes read(const std::string& name) const
     {
-        std::ifstream in(m_root / name, std::ios::binary);
+        std::ifstream in(root() / name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(m_root))
+        for (const auto& e : std::filesystem::directory_iterator(root()))
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
-
-private:
-    std::filesystem::path m_root;
 };
 
 } // namespace lvk9::files::test

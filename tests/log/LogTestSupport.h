@@ -4,6 +4,8 @@
 #include "platform/Host.h"
 #include "process/BlockData.h"
 
+#include "../support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,31 +69,7 @@ private:
     platform::LampColor m_lamp = platform::LampColor::ButtonFace;
 };
 
-// A fresh folder that is removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        // ctest runs test processes side by side: a random name keeps them apart.
-        std::random_device random;
-        do {
-            m_path = std::filesystem::temp_directory_path()
-                / ("lvk9-log-" + std::to_string(random()) + "-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(m_path));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path)
 {

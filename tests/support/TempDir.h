@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace lvk9::testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it. The
+// name is random: ctest runs test processes side by side.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::random_device random;
+        do {
+            m_root = std::filesystem::temp_directory_path()
+                / ("lvk9-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(m_root));
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& path() const { return m_root; }
+    // The path of `name` in the folder (the folder itself for an empty name), as text.
+    std::string str(const std::string& name = {}) const
+    {
+        return (name.empty() ? m_root : m_root / name).string();
+    }
+    std::string path(const std::string& name) const { return str(name); }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace lvk9::testsupport
