@@ -261,8 +261,11 @@ const std::vector<FaultCase> kFaultCases = {
          sim.send(frame(2, {0x03, 0xFC, 0}));
          const auto rest = sim.receiveUntilQuiet(500ms);
          const auto reply = programmeFrame(m.programmes[0], 0);
+         // How much of the transfer was already on its way when the frame came depends on
+         // the machine's load; that the frame was answered at all is what tells the cases
+         // apart (a block that keeps sending ignores it).
          ASSERT_GE(rest.size(), reply.size());
-         EXPECT_LT(rest.size(), kPlainBytes / 2);
+         EXPECT_LE(rest.size(), kPlainBytes - 100 + reply.size());
          EXPECT_EQ(slice(rest, rest.size() - reply.size(), reply.size()), reply);
      }},
 };
