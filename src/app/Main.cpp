@@ -63,10 +63,8 @@ platform::ScreenSize screenSizeOf(const QWidget& widget)
 
 QString inProgramDir(const std::string& programDir, const char* relative)
 {
-    const std::filesystem::path dir(std::u8string(programDir.begin(), programDir.end()));
-    const std::u8string full = (dir / relative).make_preferred().u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(full.data()),
-        static_cast<qsizetype>(full.size()));
+    const std::filesystem::path full = (platform::utf8Path(programDir) / relative).make_preferred();
+    return QString::fromStdString(platform::pathUtf8(full));
 }
 
 // The help files are opened by whatever the desktop uses for them; without the file nothing

@@ -1,4 +1,5 @@
 #include "files/FileIo.h"
+#include "platform/Utf8Path.h"
 
 #include "files/NativeFile.h"
 
@@ -46,7 +47,7 @@ FileHandle createTemporary(const std::filesystem::path& target, std::filesystem:
 
 std::filesystem::path pathFromUtf8(std::string_view utf8)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    return platform::utf8Path(utf8);
 }
 
 FileResult<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path, std::size_t limit)

@@ -1,4 +1,5 @@
 #include "log/LogFolder.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <array>
@@ -136,13 +137,12 @@ std::string blockFolderName(int blockNumber)
 
 std::filesystem::path pathFromUtf8(std::string_view text)
 {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    return platform::utf8Path(text);
 }
 
 std::string pathToUtf8(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return platform::pathUtf8(path);
 }
 
 std::optional<std::filesystem::path> logFolderPath(

@@ -1,4 +1,5 @@
 #include "platform/PrivateProfile.h"
+#include "platform/Utf8Path.h"
 
 #include "platform/Cp1251.h"
 
@@ -18,7 +19,7 @@ constexpr std::string_view kBlanks = " \t";
 
 std::filesystem::path pathFromUtf8(const std::string& utf8)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    return utf8Path(utf8);
 }
 
 // Windows compares profile names case-insensitively in the ANSI code page, so the Cyrillic

@@ -1,4 +1,5 @@
 #include "platform/SettingsFile.h"
+#include "platform/Utf8Path.h"
 
 #include "platform/PrivateProfile.h"
 
@@ -15,10 +16,7 @@ constexpr int kBlockZeroPlace = 16;  // block 0 numbers its chambers after block
 
 std::string settingsFilePath(const std::string& programDir)
 {
-    const std::filesystem::path dir(std::u8string(programDir.begin(), programDir.end()));
-    const std::u8string full = (dir / std::u8string(kSettingsFileName.begin(),
-        kSettingsFileName.end())).u8string();
-    return std::string(full.begin(), full.end());
+    return pathUtf8(utf8Path(programDir) / utf8Path(kSettingsFileName));
 }
 
 std::optional<int> parseInt(std::string_view text)
