@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace lvk9;
 
-class FuzzHost final : public platform::Host {
+class FuzzHost final : public platform::Host, private platform::Dialogs {
 public:
     void pumpMessages() override {}
     void setLinkLamp(platform::LampColor) override {}
@@ -32,10 +33,21 @@ public:
     void setProgressPosition(int) override {}
     int progressPosition() const override { return 0; }
     void setCancelVisible(bool) override {}
+    platform::Dialogs& dialogs() override { return *this; }
+
+private:
     // Yes: a conflict restarts the store with overwriting, the longest path.
     platform::MsgResult messageBox(const platform::MessageBoxRequest&) override
     {
         return platform::MsgResult::Yes;
+    }
+    std::optional<platform::FileDialogAnswer> getOpenFileName(const platform::FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<platform::FileDialogAnswer> getSaveFileName(const platform::FileDialogRequest&) override
+    {
+        return std::nullopt;
     }
 };
 

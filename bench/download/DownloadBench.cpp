@@ -8,7 +8,8 @@
 //   max_gap_ms  longest time the event loop went unserved (between two pumps); target: no
 //               more than the blocking pauses the exchange prescribes (70 ms + one byte)
 
-#include "RecorderView.h"
+#include "ChannelPageRecorder.h"
+#include "ScriptedDialogs.h"
 #include "SimChild.h"
 
 #include "platform/Host.h"
@@ -34,6 +35,8 @@ constexpr int kBlock = 1;
 // A window that does nothing but note when it was served.
 class TimingHost final : public platform::Host {
 public:
+    TimingHost() { m_dialogs.acknowledgeOkBoxes(); }
+
     void start() { m_last = Steady::now(); m_maxGap = {}; }
     void stop() { note(); }
     double maxGapMs() const { return std::chrono::duration<double, std::milli>(m_maxGap).count(); }
@@ -48,7 +51,7 @@ public:
     void setProgressPosition(int position) override { m_progress = position; }
     int progressPosition() const override { return m_progress; }
     void setCancelVisible(bool) override {}
-    platform::MsgResult messageBox(const platform::MessageBoxRequest&) override { return platform::MsgResult::Ok; }
+    platform::Dialogs& dialogs() override { return m_dialogs; }
 
 private:
     void note()
@@ -58,6 +61,7 @@ private:
         m_last = now;
     }
 
+    test::ScriptedDialogs m_dialogs;
     Steady::time_point m_last;
     Steady::duration m_maxGap{};
     platform::LampColor m_lamp = platform::LampColor::ButtonFace;
@@ -89,7 +93,7 @@ void downloadFromSim(benchmark::State& state, bool acknowledged)
     test::SimChild sim(LVK9_SIM_PATH, simArgs);
     platform::SteadyClock clock;
     TimingHost host;
-    platform::MainWindowState windowState;
+    serial::LineState windowState;
     serial::TComm comm(platform::makePlatformSerialDeviceFactory());
     serial::applyComm1Settings(comm);
     comm.SetDeviceName(sim.devicePath());
@@ -100,8 +104,9 @@ void downloadFromSim(benchmark::State& state, bool acknowledged)
     }
     protocol::LinkLayer link(comm, host, clock, windowState, [] { return false; });
     process::LogImage logImage{};
-    test::RecorderView view(logImage, kBlock);
-    protocol::ArchiveDownload download(link, view, logImage);
+    test::ChannelPageRecorder received;
+    const protocol::ChannelPageHandler onPage = received.handler();
+    protocol::ArchiveDownload download(link);
 
     // Host bytes: the command frame, and in the acknowledged variant seven page requests and
     // the log request. Block bytes: the preamble (acknowledged), eight channel pages and eight
@@ -112,18 +117,18 @@ void downloadFromSim(benchmark::State& state, bool acknowledged)
 
     double wall = 0, cpu = 0, ownCpu = 0, gap = 0;
     for (auto _ : state) {
-        view.stored.clear();
+        received.decoded.clear();
         const double cpu0 = cpuSeconds();
         const double own0 = threadCpuSeconds();
         const auto t0 = Steady::now();
         host.start();
-        download.SpeedButtonReadClick();
+        const protocol::DownloadOutcome outcome = download.run(kBlock, onPage, logImage);
         host.stop();
         wall = std::chrono::duration<double>(Steady::now() - t0).count();
         cpu = cpuSeconds() - cpu0;
         ownCpu = threadCpuSeconds() - own0;
         gap = host.maxGapMs();
-        if (view.stored.size() != 1) {
+        if (outcome != protocol::DownloadOutcome::Success || received.decoded.size() != 8) {
             state.SkipWithError("the download did not succeed");
             return;
         }

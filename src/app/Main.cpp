@@ -1,18 +1,10 @@
 #include "app/Main.h"
 
-#include "app/ChannelPresenter.h"
+#include "app/ProgramModel.h"
 #include "app/StatusBar.h"
-#include "app/WindowDownload.h"
-#include "app/WindowFiles.h"
 #include "app/WindowHost.h"
-#include "app/WindowPort.h"
-#include "log/MonthLog.h"
+#include "app/WindowPlacement.h"
 #include "platform/Utf8Path.h"
-#include "protocol/BlockReceiver.h"
-#include "platform/HostHelpers.h"
-#include "platform/MainSettings.h"
-#include "platform/WindowPlacement.h"
-#include "process/ChannelView.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
 #include "views/Hint.h"
@@ -54,7 +46,7 @@ constexpr int kLampTop = 3;
 constexpr const char* kWinHelpFile = "Help/Lvk9help.hlp";
 constexpr const char* kHtmlHelpFile = "Help/LVK9Help.chm";
 
-platform::ScreenSize screenSizeOf(const QWidget& widget)
+ScreenSize screenSizeOf(const QWidget& widget)
 {
     const QScreen* screen = widget.screen();
     const QRect r = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -77,14 +69,10 @@ void openHelpFile(const QString& path)
 
 } // namespace
 
-TForm1::TForm1(std::string programDir, platform::Dialogs& dialogs, EndProcess endProcess,
-    platform::SystemSerialRoots serialRoots, QWidget* parent)
+TForm1::TForm1(ProgramModel& model, WindowHost& host, QWidget* parent)
     : QMainWindow(parent)
-    , m_programDir(std::move(programDir))
-    , m_serialRoots(std::move(serialRoots))
-    , m_settings(platform::settingsFilePath(m_programDir))
-    , m_dialogs(dialogs)
-    , m_endProcess(std::move(endProcess))
+    , m_model(model)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form1"));
     setProperty("helpContext", kHelpContext);
@@ -94,38 +82,19 @@ TForm1::TForm1(std::string programDir, platform::Dialogs& dialogs, EndProcess en
     setFont(designFont);
     resize(601, 400);
     buildControls();
-    m_host = std::make_unique<WindowHost>(*StatusBar1, *ProgressBar1, *btnCancel, *PanelShapeLink,
-        m_dialogs);
-    m_logMonths = std::make_unique<log::LogMonths>();
-    m_receiver = std::make_unique<protocol::BlockReceiver>(m_blockData, *m_logMonths, *m_host,
-        platform::utf8Path(m_programDir), systemDecimalSeparator());
-    m_port = std::make_unique<WindowPort>(*this);
-    m_download = std::make_unique<WindowDownload>(*this, *m_port, *m_receiver);
-    m_files = std::make_unique<WindowFiles>(*this,
-        [this] { m_receiver->StoreLogPages(currentFirmName().toStdString()); });
+    m_host.attach(*StatusBar1, *ProgressBar1, *btnCancel, *PanelShapeLink);
+    subscribeToModel();
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
-
-platform::Host& TForm1::host()
+TForm1::~TForm1()
 {
-    return *m_host;
+    m_host.detach();
 }
 
 views::ChannelTab& TForm1::channelTab(int channel) const
 {
     return *tsChannel.at(static_cast<std::size_t>(channel));
-}
-
-int TForm1::blockNumber() const
-{
-    return ComboBoxNumRS485->currentIndex();
-}
-
-QString TForm1::currentFirmName() const
-{
-    return ListBoxFirmName->currentFirmName();
 }
 
 void TForm1::FormCreate()
@@ -134,8 +103,9 @@ void TForm1::FormCreate()
     // ProgramDir and the settings file were fixed by the constructor; the help files are
     // looked up when asked for, so there is nothing to load here.
     restorePlacement();
-    applyStartupSettings();
-    bindConfiguredPort();
+    // The settings the window shows, then Comm1 on the configured port (step 13, which may
+    // ask about the port and may end the program).
+    m_model.start();
     ProgressBar1->move(ProgressBar1->x(), kProgressTop);
     btnCancel->move(btnCancel->x(), kCancelTop);
     PanelShapeLink->move(PanelShapeLink->x(), kLampTop);
@@ -147,51 +117,17 @@ void TForm1::FormCreate()
         show();
     // The row numbers of the eight tables are part of their model.
     for (int channel = 0; channel < 8; ++channel)
-        ClearChannelView(channel);
+        m_model.clearChannel(channel);
 }
 
 void TForm1::restorePlacement()
 {
-    const platform::ScreenSize screen = screenSizeOf(*this);
-    const platform::WindowPlacement placement = platform::readWindowPlacement(m_settings,
-        platform::mainWindowPlacementKeys(), {x(), y(), width(), height()},
-        {0, 0, screen.width, screen.height}, screen);
+    const WindowPlacement placement = m_model.readMainPlacement({x(), y(), width(), height()},
+        screenSizeOf(*this));
     resize(placement.rect.width, placement.rect.height);
     move(placement.rect.left, placement.rect.top);
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TForm1::applyStartupSettings()
-{
-    const platform::StartupSettings s = platform::readStartupSettings(m_settings);
-    m_comPortNumber = s.comPortNumber;
-    ComboBoxNumRS485->setCurrentIndex(s.blockNumber);
-    if (s.filterIndexOne)
-        m_filterIndex = 1;
-    setTabCaptions(s.chamberNames);
-    m_flags = s.flags;
-    if (s.hasFirstFirmName)
-        ListBoxFirmName->clear();
-    for (const std::string& name : s.firmNames)
-        ListBoxFirmName->addName(QString::fromStdString(name));
-    ListBoxFirmName->setTopIndex(s.firmNameTopIndex);
-}
-
-void TForm1::setTabCaptions(const std::array<std::string, 8>& names)
-{
-    for (int k = 0; k < 8; ++k)
-        PageControl1->setTabText(k, QString::fromStdString(names[static_cast<std::size_t>(k)]));
-}
-
-void TForm1::bindConfiguredPort()
-{
-    m_port->bind(m_comPortNumber);
-}
-
-void TForm1::closeConfiguredPort()
-{
-    m_port->close();
 }
 
 int TForm1::tabSheetOverhead() const
@@ -206,8 +142,8 @@ int TForm1::tabSheetOverhead() const
 void TForm1::FormResize()
 {
     if (!(windowState() & Qt::WindowMaximized) && isVisible()) {
-        const platform::WindowRect now{x(), y(), width(), height()};
-        const platform::WindowRect fixed = views::pullOntoScreen(now, screenSizeOf(*this));
+        const WindowRect now{x(), y(), width(), height()};
+        const WindowRect fixed = views::pullOntoScreen(now, screenSizeOf(*this));
         if (fixed.width != now.width || fixed.height != now.height)
             resize(fixed.width, fixed.height);
         if (fixed.left != now.left || fixed.top != now.top)
@@ -243,24 +179,11 @@ void TForm1::SpeedButtonExitClick()
     if (m_exiting)
         return;
     m_exiting = true;
-    platform::WindowPlacement placement;
+    WindowPlacement placement;
     placement.maximized = (windowState() & Qt::WindowMaximized) != 0;
     placement.rect = {x(), y(), width(), height()};
-    platform::writeExitSettings(m_settings, placement, ListBoxFirmName->topIndex());
-    closeConfiguredPort();
-    endProcess(0);
-}
-
-void TForm1::endProcess(int exitCode)
-{
-    if (m_endProcess) {
-        m_endProcess(exitCode);
-        return;
-    }
-    // At once, like the process exit of the platform: no window gets to save anything, and no
-    // static destructor runs under a live application object. Every file is closed by now.
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
+    m_model.shutDown(placement);
+    m_model.endProcess(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -359,17 +282,7 @@ void TForm1::StatusBarCOM_DblClick()
 
 void TForm1::btnCancelClick()
 {
-    m_download->btnCancelClick();
-}
-
-void TForm1::DelayWithMessages(std::uint32_t ms)
-{
-    platform::DelayWithMessages(*m_host, m_clock, ms);
-}
-
-void TForm1::SetLinkColor(platform::LampColor color)
-{
-    platform::SetLinkColor(*m_host, m_clock, color);
+    m_model.cancel();
 }
 
 void TForm1::ComboBoxNumRS485Change()
@@ -377,10 +290,8 @@ void TForm1::ComboBoxNumRS485Change()
     if (m_blockChangeRunning)
         return;
     m_blockChangeRunning = true;
-    const int block = ComboBoxNumRS485->currentIndex();
-    m_settings.writeInt(platform::kConfigSection, platform::kKeyNumRS485, block);
-    setTabCaptions(platform::readChamberNames(m_settings, block));
-    FormResize();
+    // Refused while the line is busy: the selector then shows the model's block again.
+    m_model.selectBlock(ComboBoxNumRS485->currentIndex());
     m_blockChangeRunning = false;
 }
 
@@ -392,47 +303,14 @@ void TForm1::ComboBoxDateTimeChan1Enter(int channel)
     StatusBar1->setPanelText(0, QString::fromStdString(std::string(views::hintLongPart(hint))));
 }
 
-void TForm1::ClearChannelView(int channel)
-{
-    process::ClearChannelView(m_blockData, static_cast<std::size_t>(channel));
-    tsChannel.at(static_cast<std::size_t>(channel))->clearView();
-    FormResize();
-}
-
-void TForm1::enableSaveButtons()
-{
-    SpeedButtonSave->setEnabled(true);
-    SpeedButtonSaveAll->setEnabled(true);
-}
-
-void TForm1::updatePortActions(const std::vector<int>& ports, int configured)
-{
-    for (std::size_t k = 0; k < ACOM.size(); ++k) {
-        QAction* action = ACOM[k];
-        const bool listed = k < ports.size();
-        action->setVisible(listed);
-        if (!listed)
-            continue;
-        action->setData(ports[k]);
-        action->setText(QStringLiteral("COM") + QString::number(ports[k]));
-        action->setChecked(ports[k] == configured);
-    }
-    m_checkedPort = configured;
-}
-
 void TForm1::ComboBoxDateTimeChanNChange(int channel, int item)
 {
-    if (item < 0)
-        return;
-    const process::ProcessTable table = process::FillProcessTable(m_blockData,
-        static_cast<std::size_t>(channel), static_cast<std::size_t>(item),
-        tableContext(*this, channel));
-    channelTab(channel).model()->setProcessTable(table);
+    m_model.selectProcess(channel, item);
 }
 
 void TForm1::SpeedButtonReadClick()
 {
-    m_download->SpeedButtonReadClick();
+    m_model.download();
 }
 
 void TForm1::AControlExecute()
@@ -441,7 +319,7 @@ void TForm1::AControlExecute()
 
 void TForm1::SpeedButtonDrawClick()
 {
-    if (m_blockData.currentChamberTitle.empty())
+    if (m_model.blockData().currentChamberTitle.empty())
         return;
     // The graph window opens here, modeless.
 }
@@ -452,17 +330,17 @@ void TForm1::SpeedButtonClipboardClick()
 
 void TForm1::SpeedButtonOpenClick()
 {
-    m_files->SpeedButtonOpenClick();
+    m_model.openFile();
 }
 
 void TForm1::SpeedButtonSaveClick()
 {
-    m_files->SpeedButtonSaveClick();
+    m_model.saveProcess();
 }
 
 void TForm1::SpeedButtonSaveAllClick()
 {
-    m_files->SpeedButtonSaveAllClick();
+    m_model.saveAll();
 }
 
 void TForm1::SpeedButtonPrintClick()
@@ -485,12 +363,12 @@ void TForm1::itmChamerNameClick()
 
 void TForm1::itmMainHelpClick()
 {
-    openHelpFile(inProgramDir(m_programDir, kWinHelpFile));
+    openHelpFile(inProgramDir(m_model.programDir(), kWinHelpFile));
 }
 
 void TForm1::itmChmHelpClick()
 {
-    openHelpFile(inProgramDir(m_programDir, kHtmlHelpFile));
+    openHelpFile(inProgramDir(m_model.programDir(), kHtmlHelpFile));
 }
 
 void TForm1::itmAboutClick()

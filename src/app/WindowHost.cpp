@@ -8,11 +8,25 @@
 
 namespace lvk9::app {
 
-WindowHost::WindowHost(StatusBar& statusBar, QProgressBar& progress, QPushButton& cancel,
-    LinkLamp& lamp, platform::Dialogs& dialogs)
-    : m_statusBar(statusBar), m_progress(progress), m_cancel(cancel), m_lamp(lamp),
-      m_dialogs(dialogs)
+WindowHost::WindowHost(platform::Dialogs& dialogs) : m_dialogs(dialogs)
 {
+}
+
+void WindowHost::attach(StatusBar& statusBar, QProgressBar& progress, QPushButton& cancel,
+    LinkLamp& lamp)
+{
+    m_statusBar = &statusBar;
+    m_progress = &progress;
+    m_cancel = &cancel;
+    m_lamp = &lamp;
+}
+
+void WindowHost::detach()
+{
+    m_statusBar = nullptr;
+    m_progress = nullptr;
+    m_cancel = nullptr;
+    m_lamp = nullptr;
 }
 
 void WindowHost::pumpMessages()
@@ -23,54 +37,56 @@ void WindowHost::pumpMessages()
 void WindowHost::setLinkLamp(platform::LampColor color)
 {
     m_lampColor = color;
+    if (!m_lamp)
+        return;
     switch (color) {
     case platform::LampColor::ButtonFace:
-        m_lamp.setColor(m_lamp.palette().button().color());
+        m_lamp->setColor(m_lamp->palette().button().color());
         break;
-    case platform::LampColor::Lime: m_lamp.setColor(QColor(0, 255, 0)); break;
-    case platform::LampColor::Red: m_lamp.setColor(QColor(255, 0, 0)); break;
-    case platform::LampColor::Yellow: m_lamp.setColor(QColor(255, 255, 0)); break;
+    case platform::LampColor::Lime: m_lamp->setColor(QColor(0, 255, 0)); break;
+    case platform::LampColor::Red: m_lamp->setColor(QColor(255, 0, 0)); break;
+    case platform::LampColor::Yellow: m_lamp->setColor(QColor(255, 255, 0)); break;
     }
 }
 
 void WindowHost::setStatusText(int panel, const std::string& text)
 {
-    m_statusBar.setPanelText(panel, QString::fromStdString(text));
+    if (m_statusBar)
+        m_statusBar->setPanelText(panel, QString::fromStdString(text));
 }
 
 void WindowHost::setProgressVisible(bool visible)
 {
-    m_progress.setVisible(visible);
+    if (m_progress)
+        m_progress->setVisible(visible);
 }
 
 bool WindowHost::progressVisible() const
 {
-    return !m_progress.isHidden();  // its own flag, whether or not the window is shown
+    return m_progress && !m_progress->isHidden();  // its own flag, whether or not the window is shown
 }
 
 void WindowHost::setProgressRange(int minimum, int maximum)
 {
-    m_progress.setRange(minimum, maximum);
+    if (m_progress)
+        m_progress->setRange(minimum, maximum);
 }
 
 void WindowHost::setProgressPosition(int position)
 {
-    m_progress.setValue(position);
+    if (m_progress)
+        m_progress->setValue(position);
 }
 
 int WindowHost::progressPosition() const
 {
-    return m_progress.value();
+    return m_progress ? m_progress->value() : 0;
 }
 
 void WindowHost::setCancelVisible(bool visible)
 {
-    m_cancel.setVisible(visible);
-}
-
-platform::MsgResult WindowHost::messageBox(const platform::MessageBoxRequest& request)
-{
-    return m_dialogs.messageBox(request);
+    if (m_cancel)
+        m_cancel->setVisible(visible);
 }
 
 } // namespace lvk9::app

@@ -11,11 +11,15 @@ namespace lvk9::app {
 class StatusBar;
 class LinkLamp;
 
-// The main window as the core sees it: its message pump, status bar, lamp and questions.
+// The main window as the core sees it: its message pump, status bar, lamp and dialogs. It
+// exists before the window (the model is built first) and draws on the window's status bar
+// once the window attaches it; until then only the pump and the dialogs work.
 class WindowHost final : public platform::Host {
 public:
-    WindowHost(StatusBar& statusBar, QProgressBar& progress, QPushButton& cancel, LinkLamp& lamp,
-        platform::Dialogs& dialogs);
+    explicit WindowHost(platform::Dialogs& dialogs);
+
+    void attach(StatusBar& statusBar, QProgressBar& progress, QPushButton& cancel, LinkLamp& lamp);
+    void detach();
 
     void pumpMessages() override;
     void setLinkLamp(platform::LampColor color) override;
@@ -27,14 +31,14 @@ public:
     void setProgressPosition(int position) override;
     int progressPosition() const override;
     void setCancelVisible(bool visible) override;
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override;
+    platform::Dialogs& dialogs() override { return m_dialogs; }
 
 private:
-    StatusBar& m_statusBar;
-    QProgressBar& m_progress;
-    QPushButton& m_cancel;
-    LinkLamp& m_lamp;
     platform::Dialogs& m_dialogs;
+    StatusBar* m_statusBar = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    LinkLamp* m_lamp = nullptr;
     platform::LampColor m_lampColor = platform::LampColor::ButtonFace;
 };
 

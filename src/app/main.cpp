@@ -1,17 +1,38 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "app/ProgramDir.h"
+#include "app/ProgramModel.h"
+#include "app/WindowHost.h"
 #include "platform/QtDialogs.h"
+#include "serial/QtDispatcher.h"
+
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
     lvk9::app::Application app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(lvk9::app::kApplicationTitle));
-    const std::string programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
+
+    lvk9::app::ModelConfig config;
+    config.programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
         qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath());
+    config.dispatcher = lvk9::serial::makeQtDispatcher(&app);
+    config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+    // At once, like the process exit of the platform: no window gets to save anything, and no
+    // static destructor runs under a live application object. Every file is closed by then.
+    config.endProcess = [](int exitCode) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    };
 
     lvk9::platform::QtDialogs dialogs;
-    lvk9::app::TForm1 form(programDir, dialogs);
+    lvk9::app::WindowHost host(dialogs);
+    lvk9::platform::SteadyClock clock;
+    lvk9::app::ProgramModel model(std::move(config), host, clock);
+    lvk9::app::TForm1 form(model, host);
     dialogs.setParent(&form);
     // The window ends the program itself ("Выход" or its close box) with exit code 0.
     return QApplication::exec();

@@ -89,7 +89,7 @@ bool LoadMonthLog(LogMonths& months, const std::filesystem::path& path, int mont
     request.text = monthFileDamagedMessage(month, kYearBase + yy);
     request.buttons = platform::MsgButtons::Ok;
     request.icon = platform::MsgIcon::Warning;
-    host.messageBox(request);
+    host.dialogs().messageBox(request);
     return true;
 }
 

@@ -20,7 +20,7 @@ void warn(platform::Host& host, std::string_view text)
     request.text = std::string(text);
     request.buttons = platform::MsgButtons::Ok;
     request.icon = platform::MsgIcon::Warning;
-    host.messageBox(request);
+    host.dialogs().messageBox(request);
 }
 
 bool askOverwrite(platform::Host& host)
@@ -29,7 +29,7 @@ bool askOverwrite(platform::Host& host)
     request.text = std::string(kMsgConflict);
     request.buttons = platform::MsgButtons::YesNo;
     request.icon = platform::MsgIcon::Warning;
-    return host.messageBox(request) == platform::MsgResult::Yes;
+    return host.dialogs().messageBox(request) == platform::MsgResult::Yes;
 }
 
 // The twelve months up to the newest hour S: months 1 .. M of S's year, the rest of the year

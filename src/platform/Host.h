@@ -1,25 +1,15 @@
 #pragma once
 
+#include "platform/Dialogs.h"
+
 #include <string>
 
 namespace lvk9::platform {
 
 enum class LampColor { ButtonFace, Lime, Red, Yellow };
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
-enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgResult { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
-
-struct MessageBoxRequest {
-    std::string text;
-    std::string caption;  // empty: the application title
-    MsgButtons buttons = MsgButtons::Ok;
-    MsgIcon icon = MsgIcon::None;
-    int defaultButton = 0;  // 0-based index among the buttons
-};
-
 // What the core needs of the window it runs in: the message pump, the link lamp, the
-// progress bar and "Отмена" on the status bar, the status panels and modal questions.
+// progress bar and "Отмена" on the status bar, the status panels, and the dialogs modal to it.
 // The main window implements it, the console host of lvk9-cli implements it for a terminal,
 // and tests implement it as a recorder.
 class Host {
@@ -43,8 +33,9 @@ public:
 
     virtual void setCancelVisible(bool visible) = 0;
 
-    // A modal message box; Abort of a question may end the program, which is the caller's call.
-    virtual MsgResult messageBox(const MessageBoxRequest& request) = 0;
+    // The one dialogs seam; questions of the core (a missing port, a journal conflict, a file
+    // that cannot be written) are asked there.
+    virtual Dialogs& dialogs() = 0;
 };
 
 } // namespace lvk9::platform

@@ -44,18 +44,19 @@ QMessageBox::Icon iconOf(MsgIcon icon)
 // "Файлы ЛВК-9|*.lvk;*.lvka|Все файлы|*.*" becomes the toolkit's "Файлы ЛВК-9 (*.lvk *.lvka)".
 QStringList qtFilters(const std::string& filter)
 {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    for (const FileFilterItem& item : splitFileFilter(filter)) {
         // Files written on Windows often carry upper-case extensions, and the toolkit matches
         // patterns case-sensitively where the file system is.
         QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& pattern :
+            QString::fromStdString(item.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             patterns << pattern;
             if (pattern.toUpper() != pattern)
                 patterns << pattern.toUpper();
         }
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters << QString::fromStdString(item.caption) + QStringLiteral(" (")
+                + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }
@@ -89,9 +90,14 @@ std::optional<FileDialogAnswer> runFileDialog(QWidget* parent, const FileDialogR
 
 } // namespace
 
+QWidget* QtDialogs::parentFor(const DialogParent& parent) const
+{
+    return parent.window ? static_cast<QWidget*>(parent.window) : m_parent;
+}
+
 MsgResult QtDialogs::messageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(parentFor(request.parent));
     box.setWindowTitle(request.caption.empty() ? QApplication::applicationDisplayName()
                                                : QString::fromStdString(request.caption));
     box.setText(QString::fromStdString(request.text));
@@ -113,12 +119,12 @@ MsgResult QtDialogs::messageBox(const MessageBoxRequest& request)
 
 std::optional<FileDialogAnswer> QtDialogs::getOpenFileName(const FileDialogRequest& request)
 {
-    return runFileDialog(m_parent, request, QFileDialog::AcceptOpen);
+    return runFileDialog(parentFor(request.parent), request, QFileDialog::AcceptOpen);
 }
 
 std::optional<FileDialogAnswer> QtDialogs::getSaveFileName(const FileDialogRequest& request)
 {
-    return runFileDialog(m_parent, request, QFileDialog::AcceptSave);
+    return runFileDialog(parentFor(request.parent), request, QFileDialog::AcceptSave);
 }
 
 } // namespace lvk9::platform

@@ -6,7 +6,14 @@ class QWidget;
 
 namespace lvk9::platform {
 
-// The toolkit's message boxes and file dialogs, modal to `parent`.
+// The window as the dialogs seam knows it.
+inline DialogParent dialogParentOf(QWidget* window)
+{
+    return {window};
+}
+
+// The toolkit's message boxes and file dialogs, modal to the request's parent window, or to
+// `parent` (the main window) when the request names none.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -17,6 +24,8 @@ public:
     std::optional<FileDialogAnswer> getSaveFileName(const FileDialogRequest& request) override;
 
 private:
+    QWidget* parentFor(const DialogParent& parent) const;
+
     QWidget* m_parent;
 };
 

@@ -7,12 +7,6 @@
 #include <filesystem>
 
 namespace lvk9::platform {
-namespace {
-
-constexpr int kChannelsPerBlock = 8;
-constexpr int kBlockZeroPlace = 16;  // block 0 numbers its chambers after block F
-
-} // namespace
 
 std::string settingsFilePath(const std::string& programDir)
 {
@@ -37,17 +31,6 @@ std::string numberedKey(std::string_view prefix, int number)
         key += '0';
     key += std::to_string(number);
     return key;
-}
-
-std::string chamberSection(int block)
-{
-    return "Block" + std::to_string(block);
-}
-
-std::string DefaultChamberName(int block, int channel)
-{
-    const int place = block == 0 ? kBlockZeroPlace : block;
-    return "Камера №" + std::to_string((place - 1) * kChannelsPerBlock + channel);
 }
 
 std::optional<std::string> SettingsFile::readText(std::string_view section, std::string_view key,

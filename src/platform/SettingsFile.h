@@ -26,15 +26,6 @@ std::optional<int> parseInt(std::string_view text);
 // "FirmName" + 7 gives "FirmName07".
 std::string numberedKey(std::string_view prefix, int number);
 
-// Section "Block3" holds the chamber names of block 3.
-std::string chamberSection(int block);
-
-// The name a chamber has until the user names it: "Камера №" and its number on the line.
-// Blocks 1 .. 15 number their channels (block - 1) * 8 + channel; block 0 counts as the
-// sixteenth block (121 .. 128), so every default is a positive number and no two chambers of a
-// line share one. `channel` is 1 .. 8.
-std::string DefaultChamberName(int block, int channel);
-
 // One key at a time on the file, nothing cached: a value written by one window is seen by the
 // next read of any other.
 class SettingsFile {

@@ -11,8 +11,7 @@ namespace lvk9::protocol {
 
 using platform::LampColor;
 
-ArchiveDownload::ArchiveDownload(LinkLayer& link, DownloadView& view, process::LogImage& logImage)
-    : m_link(link), m_view(view), m_logImage(logImage)
+ArchiveDownload::ArchiveDownload(LinkLayer& link) : m_link(link)
 {
 }
 
@@ -21,38 +20,30 @@ void ArchiveDownload::btnCancelClick()
     m_link.state().CancelRequested = true;
 }
 
-void ArchiveDownload::SpeedButtonReadClick()
+DownloadOutcome ArchiveDownload::run(int block, const ChannelPageHandler& onChannelPage,
+    process::LogImage& logImage)
 {
     auto& state = m_link.state();
     auto& host = m_link.host();
-    // Checked before the port: EnsurePortReady may reopen the port under a running transfer.
     if (state.DownloadBusy)
-        return;
-    if (!m_view.EnsurePortReady()) {
-        refuseForWantOfPort();
-        m_lastOutcome = DownloadOutcome::NoPort;
-        return;
-    }
+        return DownloadOutcome::NotRun;
     state.DownloadBusy = true;
     state.CancelRequested = false;
     state.LastDownloadTick = 0;
     m_lastOutcome = DownloadOutcome::NotRun;
+    m_onChannelPage = &onChannelPage;
     try {
-        for (int channel = 0; channel < static_cast<int>(kChannelPages); ++channel)
-            m_view.ClearChannelView(channel);
-        const int startTab = m_view.activeTab();
         for (int attempt = 1;; ++attempt) {
             if (attempt > 1) {
                 host.setStatusText(1, kMsgWait);
                 host.setStatusText(0, kMsgAttempt + std::to_string(attempt));
             }
-            const Attempt result = runAttempt();
+            const Attempt result = runAttempt(block);
             if (result == Attempt::Done) {
-                m_view.setActiveTab(startTab);
+                logImage = m_logStaging;
                 host.setProgressVisible(false);
                 host.setCancelVisible(false);
                 m_lastOutcome = DownloadOutcome::Success;
-                m_view.StoreLogPages();
                 break;
             }
             if (result == Attempt::LogNotAccepted) {
@@ -70,12 +61,13 @@ void ArchiveDownload::SpeedButtonReadClick()
             }
         }
     } catch (...) {
-        // Whatever escapes goes to the window's exception dialog; the download must not stay
-        // marked busy, or "Считать" would be dead for the rest of the run.
+        // The download must not stay marked busy, or "Считать" would be dead for the rest of
+        // the run.
         finish();
         throw;
     }
     finish();
+    return m_lastOutcome;
 }
 
 void ArchiveDownload::refuseForWantOfPort()
@@ -88,6 +80,7 @@ void ArchiveDownload::refuseForWantOfPort()
     host.setProgressVisible(false);
     host.setCancelVisible(false);
     host.setStatusText(1, kMsgNoPort);
+    m_lastOutcome = DownloadOutcome::NoPort;
 }
 
 void ArchiveDownload::finish()
@@ -98,6 +91,7 @@ void ArchiveDownload::finish()
     host.setStatusText(1, "");
     platform::SetLinkColor(host, m_link.clock(), LampColor::ButtonFace);
     m_link.state().DownloadBusy = false;
+    m_onChannelPage = nullptr;
 }
 
 void ArchiveDownload::failPause()
@@ -110,7 +104,7 @@ int ArchiveDownload::read(std::uint8_t* buffer, int count)
     return m_link.comm().Read(buffer, count);
 }
 
-ArchiveDownload::Attempt ArchiveDownload::runAttempt()
+ArchiveDownload::Attempt ArchiveDownload::runAttempt(int block)
 {
     auto& host = m_link.host();
     auto& state = m_link.state();
@@ -121,7 +115,7 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt()
     bool acknowledged = false;
     bool first = true;
     const std::uint8_t command[] = {kDownloadCommand, static_cast<std::uint8_t>(~kDownloadCommand)};
-    m_link.SendCommand(m_view.selectedBlock(), command, true);
+    m_link.SendCommand(block, command, true);
     m_link.SetReceiveMode();
     state.LastDownloadTick = m_link.clock().tickCount();
     host.setProgressVisible(true);
@@ -152,7 +146,6 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt()
     for (std::size_t q = 0; q < kLogPages; ++q)
         if (!receiveLogPage(q))
             return Attempt::Failed;
-    m_logImage = m_logStaging;
     return Attempt::Done;
 }
 
@@ -208,7 +201,7 @@ ArchiveDownload::Page ArchiveDownload::receiveChannelPage(std::size_t p, bool& a
 
     if (VerifyArchivePage(m_page, checksum)) {
         host.setProgressPosition(static_cast<int>((p + 1) * kArchivePageBytes));
-        m_view.DecodeChannelArchive(static_cast<int>(p), std::span<const std::uint8_t>(m_page).first(kArchiveDataBytes));
+        (*m_onChannelPage)(static_cast<int>(p), std::span<const std::uint8_t>(m_page).first(kArchiveDataBytes));
         return Page::Accepted;
     }
     return acknowledged ? Page::Repeat : Page::Failed;

@@ -2,12 +2,13 @@
 
 #include "process/BlockData.h"
 #include "protocol/ArchivePage.h"
-#include "protocol/DownloadView.h"
 #include "protocol/LinkLayer.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace lvk9::protocol {
 
@@ -40,21 +41,31 @@ inline constexpr const char* kMsgLogNotAccepted = "Журнал пропарки
 // How the last run of SpeedButtonReadClick ended.
 enum class DownloadOutcome {
     NotRun,             // no run finished yet
-    Success,            // channels and log received; the log store was called
-    NoPort,             // EnsurePortReady failed; nothing was sent
+    Success,            // channels and log received
+    NoPort,             // the port could not be used; nothing was sent
     LogNotAccepted,     // the log did not start in time; the channels decoded so far stay
     Cancelled,          // "Отмена"
     AttemptsExhausted,  // the bound set with setMaxAttempts was reached
 };
 
-// "Считать": downloads the eight channel pages and the log of the chosen block, repeating
-// until it succeeds or the user cancels. The window owns one instance and runs
-// SpeedButtonReadClick from the button and the menu item, btnCancelClick from "Отмена".
+// Receives each channel page that passed its checksum: the channel 0..7 and its 4096-byte
+// ChannelArchive.
+using ChannelPageHandler = std::function<void(int channel, std::span<const std::uint8_t> archive)>;
+
+// "Считать" on the line: downloads the eight channel pages and the log of a block, repeating
+// until it succeeds or the user cancels. It knows nothing of windows: the owner checks the
+// port, clears the channels, and decodes the pages as they arrive.
 class ArchiveDownload {
 public:
-    ArchiveDownload(LinkLayer& link, DownloadView& view, process::LogImage& logImage);
+    explicit ArchiveDownload(LinkLayer& link);
 
-    void SpeedButtonReadClick();
+    // Runs the transfer of `block`. Each accepted channel page goes to `onChannelPage` at once;
+    // `logImage` receives the log only when all eight log pages are good, so an interrupted
+    // download never leaves it torn between two blocks. A run while DownloadBusy is set does
+    // nothing and returns NotRun.
+    DownloadOutcome run(int block, const ChannelPageHandler& onChannelPage, process::LogImage& logImage);
+    // The port may not be used: the lamp flashes yellow and panel 1 says "Нет COM-порта...".
+    void refuseForWantOfPort();
     void btnCancelClick();
 
     // Bounds the attempts of a run, and the requests of one page within an attempt of the
@@ -68,21 +79,17 @@ private:
     enum class Attempt { Done, Failed, LogNotAccepted };
     enum class Page { Accepted, Repeat, Failed };
 
-    Attempt runAttempt();
+    Attempt runAttempt(int block);
     Page receiveChannelPage(std::size_t p, bool& acknowledged, bool& first);
     bool bounded(int count) const { return m_maxAttempts > 0 && count >= m_maxAttempts; }
     bool receiveLogPage(std::size_t q);
-    void refuseForWantOfPort();
     void finish();
     void failPause();
     int read(std::uint8_t* buffer, int count);
 
     LinkLayer& m_link;
-    DownloadView& m_view;
-    process::LogImage& m_logImage;
+    const ChannelPageHandler* m_onChannelPage = nullptr;  // during a run
     std::array<std::uint8_t, kArchivePageBytes> m_page{};
-    // Log pages collect here and reach BlockData only when all eight are good, so that an
-    // interrupted download never leaves a log image torn between two blocks.
     process::LogImage m_logStaging{};
     int m_maxAttempts = 0;
     DownloadOutcome m_lastOutcome = DownloadOutcome::NotRun;

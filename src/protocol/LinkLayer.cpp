@@ -12,7 +12,7 @@ namespace lvk9::protocol {
 using platform::LampColor;
 
 LinkLayer::LinkLayer(serial::TThreadComm& comm, platform::Host& host, platform::Clock& clock,
-                     platform::MainWindowState& state, std::function<bool()> reopenPort)
+                     serial::LineState& state, std::function<bool()> reopenPort)
     : m_comm(comm), m_host(host), m_clock(clock), m_state(state), m_reopenPort(std::move(reopenPort))
 {
 }
@@ -69,7 +69,7 @@ void LinkLayer::writeChecked(std::span<const std::uint8_t> bytes)
         platform::MessageBoxRequest request;
         request.text = kMsgWriteError;
         request.buttons = platform::MsgButtons::Ok;
-        m_host.messageBox(request);
+        m_host.dialogs().messageBox(request);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Host.h"
-#include "platform/MainWindowState.h"
+#include "serial/LineState.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +48,7 @@ public:
     // `reopenPort` closes and reopens the port and updates PortFailed (the port selection's
     // ReopenPort); it returns whether the port is open.
     LinkLayer(serial::TThreadComm& comm, platform::Host& host, platform::Clock& clock,
-              platform::MainWindowState& state, std::function<bool()> reopenPort);
+              serial::LineState& state, std::function<bool()> reopenPort);
 
     void SetTransmitMode();
     void SetReceiveMode();
@@ -63,7 +63,7 @@ public:
     serial::TThreadComm& comm() { return m_comm; }
     platform::Host& host() { return m_host; }
     platform::Clock& clock() { return m_clock; }
-    platform::MainWindowState& state() { return m_state; }
+    serial::LineState& state() { return m_state; }
 
 private:
     void setDirection(bool transmit);
@@ -73,7 +73,7 @@ private:
     serial::TThreadComm& m_comm;
     platform::Host& m_host;
     platform::Clock& m_clock;
-    platform::MainWindowState& m_state;
+    serial::LineState& m_state;
     std::function<bool()> m_reopenPort;
 };
 

@@ -46,7 +46,7 @@ std::optional<int> listedPortNumber(const std::string& value)
 } // namespace
 
 PortSelection::PortSelection(TThreadComm& comm, platform::PortMap portMap, platform::Host& host,
-                             platform::Clock& clock, platform::MainWindowState& state, EndProgram endProgram)
+                             platform::Clock& clock, serial::LineState& state, EndProgram endProgram)
     : m_comm(comm), m_portMap(std::move(portMap)), m_host(host), m_clock(clock), m_state(state),
       m_endProgram(std::move(endProgram))
 {
@@ -86,7 +86,7 @@ MsgResult PortSelection::ask(const std::string& text)
     request.buttons = platform::MsgButtons::AbortRetryIgnore;
     request.icon = platform::MsgIcon::Question;
     request.defaultButton = 1;  // Retry
-    return m_host.messageBox(request);
+    return m_host.dialogs().messageBox(request);
 }
 
 int PortSelection::SelectSerialPort(int number, bool silent)

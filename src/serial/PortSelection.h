@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Host.h"
-#include "platform/MainWindowState.h"
+#include "serial/LineState.h"
 #include "platform/PortMap.h"
 #include "serial/Comm.h"
 
@@ -38,7 +38,7 @@ public:
     using EndProgram = std::function<void(int exitCode)>;
 
     PortSelection(TThreadComm& comm, platform::PortMap portMap, platform::Host& host, platform::Clock& clock,
-                  platform::MainWindowState& state, EndProgram endProgram);
+                  serial::LineState& state, EndProgram endProgram);
 
     // Refills the port list: at most the first 20 listed ports, ascending; returns the count.
     int EnumerateSerialPorts();
@@ -66,7 +66,7 @@ private:
     platform::PortMap m_portMap;
     platform::Host& m_host;
     platform::Clock& m_clock;
-    platform::MainWindowState& m_state;
+    serial::LineState& m_state;
     EndProgram m_endProgram;
 
     std::array<int, kMaxListedPorts> m_ports{};

@@ -3,13 +3,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace lvk9::views {
 
 FirmNameList::FirmNameList(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("ListBoxFirmName"));
-    setSortingEnabled(true);
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -17,7 +17,34 @@ FirmNameList::FirmNameList(QWidget* parent) : QListWidget(parent)
     setProperty("hint", QStringLiteral("Название предприятия|Название предприятия. Используется "
                                        "при сохранении/открытии файлов и вставляется в "
                                        "заголовки отчетов"));
-    addName(QString::fromUtf8(kPlaceholder));
+    // Only a scroll the user made is reported; a top line still waiting for the layout is not.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_pendingTop < 0 && count() > 0)
+            emit topIndexChanged(value);
+    });
+}
+
+void FirmNameList::showNames(const QStringList& shown, int top)
+{
+    if (shown != names()) {
+        const QSignalBlocker quiet(verticalScrollBar());
+        clear();
+        for (const QString& name : shown)
+            addName(name);
+        m_pendingTop = -1;
+        setTopIndex(top);
+        return;
+    }
+    if (top != topIndex())
+        setTopIndex(top);
+}
+
+QStringList FirmNameList::names() const
+{
+    QStringList list;
+    for (int row = 0; row < count(); ++row)
+        list << item(row)->text();
+    return list;
 }
 
 void FirmNameList::addName(const QString& name)
@@ -41,12 +68,6 @@ void FirmNameList::setTopIndex(int index)
 {
     m_pendingTop = index < 0 ? 0 : index;
     applyPendingTop();
-}
-
-QString FirmNameList::currentFirmName() const
-{
-    const QListWidgetItem* shown = item(topIndex());
-    return shown ? shown->text().trimmed() : QString();
 }
 
 void FirmNameList::ListBoxFirmNameKeyPress()
@@ -92,9 +113,14 @@ void FirmNameList::applyPendingTop()
         return;
     const int wanted = std::min(m_pendingTop, count() - 1);
     doItemsLayout();
-    verticalScrollBar()->setValue(wanted);
-    if (isVisible() && verticalScrollBar()->value() == wanted)
+    {
+        const QSignalBlocker quiet(verticalScrollBar());
+        verticalScrollBar()->setValue(wanted);
+    }
+    if (isVisible() && verticalScrollBar()->value() == wanted) {
         m_pendingTop = -1;
+        emit topIndexChanged(wanted);
+    }
 }
 
 void FirmNameList::clearHighlight()

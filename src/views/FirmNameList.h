@@ -4,25 +4,29 @@
 
 namespace lvk9::views {
 
-// ListBoxFirmName: a sorted list one line high. The line shown is the current firm name; no
-// line is ever shown selected, so the user scrolls rather than picks.
+// ListBoxFirmName: a list one line high of the firm names in the order the model keeps them.
+// The line shown is the current firm name; no line is ever shown selected, so the user
+// scrolls rather than picks.
 class FirmNameList final : public QListWidget {
     Q_OBJECT
 public:
     static constexpr int kItemHeight = 17;
-    static constexpr const char* kPlaceholder = "Название цеха, предприятия и т.п.";
 
     explicit FirmNameList(QWidget* parent = nullptr);
 
-    void addName(const QString& name);
+    // Shows `names` with line `top` first; nothing changes when both are already shown.
+    void showNames(const QStringList& names, int top);
     // The first visible line; 0 for an empty list, like the Windows list box.
     int topIndex() const;
     void setTopIndex(int index);
-    // The trimmed text of the line shown.
-    QString currentFirmName() const;
 
     void ListBoxFirmNameKeyPress();
     void ListBoxFirmNameMouseUp();
+
+signals:
+    // Another line is shown at the top: the user scrolled, or a line set by setTopIndex is in
+    // place.
+    void topIndexChanged(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,6 +37,8 @@ protected:
 private:
     void applyPendingTop();
     void clearHighlight();
+    void addName(const QString& name);
+    QStringList names() const;
 
     int m_pendingTop = -1;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowPlacement.h"
+#include "app/WindowPlacement.h"
 
 #include <array>
 
@@ -71,8 +71,8 @@ constexpr MainLayout computeMainLayout(const LayoutInput& in)
 
 // The first step of FormResize, for a window that is not maximised: a window larger than the
 // screen shrinks to it, one whose top or left lies beyond the screen or is negative comes back.
-constexpr platform::WindowRect pullOntoScreen(platform::WindowRect rect,
-    platform::ScreenSize screen)
+constexpr app::WindowRect pullOntoScreen(app::WindowRect rect,
+    app::ScreenSize screen)
 {
     if (rect.width > screen.width)
         rect.width = screen.width;

@@ -13,10 +13,9 @@
 
 #include "block-sim/SimOptions.h"
 #include "files/AllProcessesFile.h"
-#include "cli/FirmNameSetting.h"
 #include "log/LogFolder.h"
 #include "log/LogMessages.h"
-#include "platform/MainSettings.h"
+#include "app/AppSettings.h"
 #include "platform/SerialDevicePlatform.h"
 #include "process/ChannelView.h"
 #include "serial/Comm.h"
@@ -227,14 +226,14 @@ TEST(CliDownload, FirmNameOfTheSettingsFile)
     // where the window would put it.
     auto r = cli.download({});
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto placeholderFolder = log::logFolderPath(cli.dir.path(), kFirmNamePlaceholder, 1);
+    const auto placeholderFolder = log::logFolderPath(cli.dir.path(), app::kFirmNamePlaceholder, 1);
     ASSERT_TRUE(placeholderFolder.has_value());
     EXPECT_TRUE(std::filesystem::is_directory(*placeholderFolder));
 
     platform::SettingsFile settings(platform::settingsFilePath(cli.dir.str()));
-    ASSERT_TRUE(settings.writeText(platform::kConfigSection, "FirmName00", "Цех 7"));
-    ASSERT_TRUE(settings.writeText(platform::kConfigSection, "FirmName01", "Цех 3"));
-    ASSERT_TRUE(settings.writeInt(platform::kConfigSection, platform::kKeyFirmName, 1));
+    ASSERT_TRUE(settings.writeText(app::kConfigSection, "FirmName00", "Цех 7"));
+    ASSERT_TRUE(settings.writeText(app::kConfigSection, "FirmName01", "Цех 3"));
+    ASSERT_TRUE(settings.writeInt(app::kConfigSection, app::kKeyFirmName, 1));
     r = cli.download({});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(cli.logFolder("Цех 7")));
@@ -347,7 +346,7 @@ TEST(CliDump, CoolingFlagFromTheSettingsFile)
         return cli.run({"dump", (kData / "a-process.lvk").string(), "--program-dir", cli.dir.str()}, {{"LC_ALL", "C"}});
     };
     EXPECT_EQ(dumpWithSettings().out, readText(kData / "a-process.txt")) << "on without the key";
-    ASSERT_TRUE(settings.writeInt(platform::kConfigSection, platform::kKeyCoolMode54321, 0));
+    ASSERT_TRUE(settings.writeInt(app::kConfigSection, app::kKeyCoolMode54321, 0));
     EXPECT_EQ(dumpWithSettings().out, readText(kData / "a-process-cool0.txt"));
 
     const std::string on = readText(kData / "a-process.txt");

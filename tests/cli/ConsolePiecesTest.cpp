@@ -2,14 +2,16 @@
 
 #include "CliTestSupport.h"
 
+#include "app/AppSettings.h"
 #include "cli/ConsoleHost.h"
 #include "cli/DumpFormat.h"
-#include "cli/FirmNameSetting.h"
-#include "platform/MainSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace lvk9::cli::test {
 namespace {
@@ -17,21 +19,31 @@ namespace {
 using platform::MsgButtons;
 using platform::MsgResult;
 
+platform::MessageBoxRequest box(std::string text, MsgButtons buttons, std::string caption = {})
+{
+    platform::MessageBoxRequest request;
+    request.text = std::move(text);
+    request.caption = std::move(caption);
+    request.buttons = buttons;
+    return request;
+}
+
 TEST(ConsoleHost, AnswersQuestionsAsTheCommandLineSays)
 {
     std::ostringstream err;
     ConsoleHost host(err, false);
+    platform::Dialogs& dialogs = host.dialogs();
     const std::vector<std::pair<MsgButtons, MsgResult>> withoutYes = {
         {MsgButtons::Ok, MsgResult::Ok}, {MsgButtons::YesNo, MsgResult::No},
         {MsgButtons::YesNoCancel, MsgResult::No}, {MsgButtons::AbortRetryIgnore, MsgResult::Abort},
         {MsgButtons::OkCancel, MsgResult::Cancel}, {MsgButtons::RetryCancel, MsgResult::Cancel},
     };
     for (const auto& [buttons, answer] : withoutYes)
-        EXPECT_EQ(host.messageBox({"вопрос", "", buttons}), answer);
+        EXPECT_EQ(dialogs.messageBox(box("вопрос", buttons)), answer);
     host.setYesAnswer(true);
-    EXPECT_EQ(host.messageBox({"вопрос", "", MsgButtons::YesNo}), MsgResult::Yes);
+    EXPECT_EQ(dialogs.messageBox(box("вопрос", MsgButtons::YesNo)), MsgResult::Yes);
     EXPECT_EQ(host.messageCount(), 7);
-    EXPECT_EQ(host.messageBox({"Не могу открыть файл.", "Ошибка чтения файла", MsgButtons::Ok}), MsgResult::Ok);
+    EXPECT_EQ(dialogs.messageBox(box("Не могу открыть файл.", MsgButtons::Ok, "Ошибка чтения файла")), MsgResult::Ok);
     EXPECT_NE(err.str().find("Ошибка чтения файла: Не могу открыть файл.\n"), std::string::npos);
 }
 
@@ -54,6 +66,7 @@ TEST(ConsoleHost, StatusLinesOnceEachAndProgressOnlyWhenAsked)
     }
 }
 
+// lvk9-cli names the journal folder after the firm the main window shows.
 TEST(FirmNameSetting, TheLineTheMainWindowShows)
 {
     struct Case {
@@ -62,13 +75,13 @@ TEST(FirmNameSetting, TheLineTheMainWindowShows)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"no settings: the placeholder", {}, std::string(kFirmNamePlaceholder)},
+        {"no settings: the placeholder", {}, std::string(app::kFirmNamePlaceholder)},
         {"sorted, top index 1", {{"FirmName00", "Цех 2"}, {"FirmName01", " Цех 1 "}, {"FirmName", "1"}}, "Цех 2"},
         {"top index 0", {{"FirmName00", "Цех 2"}, {"FirmName01", " Цех 1 "}, {"FirmName", "0"}}, "Цех 1"},
         {"top index past the end", {{"FirmName00", "Б"}, {"FirmName01", "А"}, {"FirmName", "7"}}, "Б"},
         {"negative top index", {{"FirmName00", "Б"}, {"FirmName01", "А"}, {"FirmName", "-3"}}, "А"},
         {"without 00 the placeholder stays, sorted in", {{"FirmName01", "А"}, {"FirmName", "1"}},
-         std::string(kFirmNamePlaceholder)},
+         std::string(app::kFirmNamePlaceholder)},
         {"after the placeholder", {{"FirmName05", "Я"}, {"FirmName", "1"}}, "Я"},
     };
     for (const Case& c : cases) {
@@ -76,8 +89,8 @@ TEST(FirmNameSetting, TheLineTheMainWindowShows)
         TempDir dir;
         platform::SettingsFile settings(platform::settingsFilePath(dir.str()));
         for (const auto& [key, value] : c.keys)
-            ASSERT_TRUE(settings.writeText(platform::kConfigSection, key, value));
-        EXPECT_EQ(firmNameShownByWindow(settings), c.expected);
+            ASSERT_TRUE(settings.writeText(app::kConfigSection, key, value));
+        EXPECT_EQ(app::readFirmList(settings).currentName(), c.expected);
     }
 }
 

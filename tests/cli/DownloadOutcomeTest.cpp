@@ -1,8 +1,8 @@
 // The outcome of a download run and its bound of attempts, on a virtual clock over the
 // in-memory line with the block model on its far end.
 
+#include "ChannelPageRecorder.h"
 #include "LinkFixture.h"
-#include "RecorderView.h"
 
 #include "block-sim/Line.h"
 #include "block-sim/MemoryGenerator.h"
@@ -27,10 +27,11 @@ struct Rig {
     Rig(DownloadVariant variant, sim::Faults faults)
         : memory(sim::generateBlockMemory(kBlock, 5, sim::defaultNow(5))),
           model(std::make_unique<sim::Line>(sim::LineConfig{{sim::BlockConfig{kBlock, variant, memory, faults}}})),
-          link(std::make_unique<LinkRig<sim::Line>>(*model)), view(logImage, kBlock),
-          download(link->link, view, logImage)
+          link(std::make_unique<LinkRig<sim::Line>>(*model)), download(link->link)
     {
     }
+
+    DownloadOutcome run() { return download.run(kBlock, onPage, logImage); }
 
     int commandsSent()
     {
@@ -51,7 +52,8 @@ struct Rig {
     std::unique_ptr<sim::Line> model;
     std::unique_ptr<LinkRig<sim::Line>> link;
     process::LogImage logImage{};
-    RecorderView view;
+    ChannelPageRecorder view;
+    protocol::ChannelPageHandler onPage = view.handler();
     protocol::ArchiveDownload download;
 };
 
@@ -71,29 +73,33 @@ TEST(DownloadOutcome, EachWayARunEnds)
         bool portReady;
         bool cancelAtPage2;
         DownloadOutcome outcome;
-        std::size_t stored;
     };
     const std::vector<Case> cases = {
-        {"success", DownloadVariant::Plain, {}, true, false, DownloadOutcome::Success, 1},
-        {"no port", DownloadVariant::Plain, {}, false, false, DownloadOutcome::NoPort, 0},
+        {"success", DownloadVariant::Plain, {}, true, false, DownloadOutcome::Success},
+        {"no port", DownloadVariant::Plain, {}, false, false, DownloadOutcome::NoPort},
         {"log never starts", DownloadVariant::Acknowledged,
          faultsWith([](sim::Faults& f) { f.stopAfterChannels = true; }), true, false,
-         DownloadOutcome::LogNotAccepted, 0},
-        {"cancelled", DownloadVariant::Acknowledged, {}, true, true, DownloadOutcome::Cancelled, 0},
+         DownloadOutcome::LogNotAccepted},
+        {"cancelled", DownloadVariant::Acknowledged, {}, true, true, DownloadOutcome::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r(c.variant, c.faults);
-        r.view.portReady = c.portReady;
         if (c.cancelAtPage2)
             r.link->host.onPump = [&r] {
                 if (r.view.decoded.size() == 2)
                     r.download.btnCancelClick();
             };
         EXPECT_EQ(r.download.lastOutcome(), DownloadOutcome::NotRun);
-        r.download.SpeedButtonReadClick();
+        // The owner refuses in place of a run when the port cannot be used.
+        if (c.portReady)
+            EXPECT_EQ(r.run(), c.outcome);
+        else
+            r.download.refuseForWantOfPort();
         EXPECT_EQ(r.download.lastOutcome(), c.outcome);
-        EXPECT_EQ(r.view.stored.size(), c.stored);
+        const bool success = c.outcome == DownloadOutcome::Success;
+        EXPECT_EQ(r.logImage == r.memory.log, success);
+        EXPECT_EQ(r.logImage == process::LogImage{}, !success) << "no log image unless it all came";
         EXPECT_FALSE(r.link->state.DownloadBusy);
     }
 }
@@ -105,13 +111,13 @@ TEST(DownloadOutcome, BoundedAttemptsEndAPlainBlockThatNeverSendsAGoodPage)
         f.damagedPageEveryTime = true;
     }));
     r.download.setMaxAttempts(3);
-    r.download.SpeedButtonReadClick();
+    EXPECT_EQ(r.run(), DownloadOutcome::AttemptsExhausted);
 
     EXPECT_EQ(r.download.lastOutcome(), DownloadOutcome::AttemptsExhausted);
     EXPECT_EQ(r.commandsSent(), 3);
     EXPECT_EQ(r.link->host.panels[0], "Попытка связи № 3");
-    EXPECT_EQ(r.view.decoded.size(), 9u) << "pages 0 .. 2 in each of three attempts";
-    EXPECT_TRUE(r.view.stored.empty());
+    EXPECT_EQ(r.view.decoded, (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2})) << "pages 0 .. 2 in each attempt";
+    EXPECT_EQ(r.logImage, process::LogImage{});
     EXPECT_FALSE(r.link->state.DownloadBusy);
     EXPECT_FALSE(r.link->host.progressShown);
 }
@@ -125,23 +131,20 @@ TEST(DownloadOutcome, BoundedRequestsOfOnePageInTheAcknowledgedVariant)
         f.damagedPageEveryTime = true;
     }));
     r.download.setMaxAttempts(2);
-    r.download.SpeedButtonReadClick();
+    EXPECT_EQ(r.run(), DownloadOutcome::AttemptsExhausted);
 
-    EXPECT_EQ(r.download.lastOutcome(), DownloadOutcome::AttemptsExhausted);
     EXPECT_EQ(r.commandsSent(), 2);
     EXPECT_EQ(r.hostBytesEqualTo(0x03), 4) << "page 3 asked for twice in each attempt";
-    EXPECT_TRUE(r.view.stored.empty());
+    EXPECT_EQ(r.logImage, process::LogImage{});
 }
 
 TEST(DownloadOutcome, TheLastAllowedAttemptMaySucceed)
 {
     Rig r(DownloadVariant::Plain, faultsWith([](sim::Faults& f) { f.damagedPage = 5; }));
     r.download.setMaxAttempts(2);
-    r.download.SpeedButtonReadClick();
+    EXPECT_EQ(r.run(), DownloadOutcome::Success);
 
-    EXPECT_EQ(r.download.lastOutcome(), DownloadOutcome::Success);
     EXPECT_EQ(r.commandsSent(), 2);
-    ASSERT_EQ(r.view.stored.size(), 1u);
     EXPECT_EQ(r.logImage, r.memory.log);
 }
 
@@ -157,8 +160,7 @@ TEST(DownloadOutcome, UnboundedByDefault)
         if (r.link->host.panels[0] == "Попытка связи № 10")
             r.download.btnCancelClick();
     };
-    r.download.SpeedButtonReadClick();
-    EXPECT_EQ(r.download.lastOutcome(), DownloadOutcome::Cancelled);
+    EXPECT_EQ(r.run(), DownloadOutcome::Cancelled);
     EXPECT_EQ(r.commandsSent(), 10);
 }
 

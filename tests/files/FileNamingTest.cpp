@@ -1,4 +1,4 @@
-#include "files/FileDialogs.h"
+#include "platform/Dialogs.h"
 #include "files/FileNaming.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ TEST(FileNaming, BlockFromLogImage)
 
 TEST(FileNaming, DialogFilterSplitsIntoItems)
 {
-    const auto items = splitFileFilter(kFileFilter);
+    const auto items = platform::splitFileFilter(kFileFilter);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].caption, "Один процесс (*.LVK)");
     EXPECT_EQ(items[0].patterns, "*.lvk");
@@ -98,7 +98,7 @@ TEST(FileNaming, DialogFilterSplitsIntoItems)
     EXPECT_EQ(items[1].patterns, "*.lvka");
     EXPECT_EQ(items[2].caption, "Все файлы (*.*)");
     EXPECT_EQ(items[2].patterns, "*.*");
-    EXPECT_EQ(splitFileFilter("A|*.a|dangling").size(), 1u);
+    EXPECT_EQ(platform::splitFileFilter("A|*.a|dangling").size(), 1u);
 }
 
 } // namespace

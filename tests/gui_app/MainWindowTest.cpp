@@ -1,10 +1,11 @@
 #include "app/Main.h"
 #include "app/StatusBar.h"
-#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsFile.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
-#include "views/MainLayout.h"
 
+#include "MainWindowRig.h"
+#include "ScriptedDialogs.h"
 #include "TempDir.h"
 
 #include <QAction>
@@ -19,11 +20,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using lvk9::app::TForm1;
-using lvk9::platform::ScriptedDialogs;
+using lvk9::test::MainWindowRig;
+using lvk9::test::ScriptedDialogs;
 using lvk9::test::TempDir;
 
 namespace {
@@ -31,26 +35,39 @@ namespace {
 // A main window on a temporary ProgramDir whose ending is recorded instead of ending the test.
 struct Started {
     TempDir dir;
-    ScriptedDialogs dialogs;
-    std::optional<int> exitCode;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowRig> rig;
+    TForm1* form = nullptr;
+    std::optional<int>& exitCode;
+    ScriptedDialogs& dialogs;
 
-    explicit Started(const std::string& settingsBytes = {})
+    // `ports` are registered as COM ports of the folder (on a device that is not a serial
+    // port, so each is present but cannot be opened).
+    explicit Started(const std::string& settingsBytes = {}, std::vector<int> ports = {})
+        : rig(makeRig(settingsBytes, ports)), exitCode(rig->exitCode), dialogs(rig->dialogs)
+    {
+        // No port can be opened (the machine's own devices are not looked at): the start-up
+        // asks about the configured port and goes on without it.
+        dialogs.answerMessage(lvk9::platform::MsgResult::Ignore);
+        rig->start();
+        form = rig->form.get();
+    }
+
+    std::unique_ptr<MainWindowRig> makeRig(const std::string& settingsBytes, const std::vector<int>& ports)
     {
         if (!settingsBytes.empty())
             dir.write("LVK-9.ini", settingsBytes);
-        // No port exists (the machine's own devices are not looked at): the start-up asks
-        // about COM1 and goes on without it.
-        dialogs.answerMessage(lvk9::platform::MsgResult::Ignore);
-        lvk9::platform::SystemSerialRoots noSystemPorts;
-        noSystemPorts.enabled = false;
-        form = std::make_unique<TForm1>(dir.root().string(), dialogs,
-            [this](int code) { exitCode = code; }, noSystemPorts);
+        for (const int n : ports) {
+            std::filesystem::create_directories(dir.root() / "ports");
+            std::filesystem::create_symlink("/dev/null", dir.root() / "ports" / ("COM" + std::to_string(n)));
+        }
+        return std::make_unique<MainWindowRig>(dir.root().string());
     }
 
     std::string settings() const { return dir.read("LVK-9.ini"); }
-    QString tab(int k) const { return form->PageControl1->tabText(k); }
-    QString panel0() const { return form->StatusBar1->panelText(0); }
+    lvk9::platform::SettingsFile settingsFile() const { return lvk9::platform::SettingsFile(dir.path("LVK-9.ini")); }
+    QString tab(int k) const { return rig->pages()->tabText(k); }
+    QString panel0() const { return rig->panel(0); }
+    QString firmName() const { return QString::fromStdString(rig->model->currentFirmName()); }
 };
 
 QSize screenSize()
@@ -75,23 +92,23 @@ private slots:
         QCOMPARE(QString::fromStdString(s.dialogs.messageRequests()[0].text),
             QStringLiteral("Выбранный COM-порт (COM1) не существует. \nОбмен с терморегулятором "
                            "работать не будет.\nПродолжить выполнение?"));
-        QVERIFY(f.state().PortFailed);
-        QCOMPARE(f.ComboBoxNumRS485->currentText(), QStringLiteral("1"));
-        QCOMPARE(f.PageControl1->count(), 8);
+        QVERIFY(s.rig->model->line().state().PortFailed);
+        QCOMPARE(s.rig->blockSelector()->currentText(), QStringLiteral("1"));
+        QCOMPARE(s.rig->pages()->count(), 8);
         for (int k = 0; k < 8; ++k)
             QCOMPARE(s.tab(k), QStringLiteral("Камера №") + QString::number(k + 1));
-        QCOMPARE(f.PageControl1->currentIndex(), 0);
+        QCOMPARE(s.rig->pages()->currentIndex(), 0);
 
-        QVERIFY(!f.SpeedButtonSave->isEnabled());
-        QVERIFY(!f.SpeedButtonSaveAll->isEnabled());
-        QVERIFY(f.itmSave->isEnabled());
-        QVERIFY(f.SpeedButtonControl->isHidden());
-        QVERIFY(!f.AControl1->isVisible());
-        QVERIFY(f.ProgressBar1->isHidden());
-        QVERIFY(f.btnCancel->isHidden());
-        QVERIFY(!f.PanelShapeLink->isHidden());
+        QVERIFY(!s.rig->button("SpeedButtonSave")->isEnabled());
+        QVERIFY(!s.rig->button("SpeedButtonSaveAll")->isEnabled());
+        QVERIFY(s.rig->action("itmSave")->isEnabled());
+        QVERIFY(s.rig->button("SpeedButtonControl")->isHidden());
+        QVERIFY(!s.rig->action("AControl1")->isVisible());
+        QVERIFY(s.rig->progress()->isHidden());
+        QVERIFY(s.rig->cancelButton()->isHidden());
+        QVERIFY(!s.rig->child<QWidget>("PanelShapeLink")->isHidden());
 
-        const auto* model = f.channelTab(7).model();
+        const auto* model = s.rig->tab(7).model();
         QCOMPARE(model->rowCount(), 2049);
         QCOMPARE(model->columnCount(), 5);
         QCOMPARE(model->cellText(0, 0), QStringLiteral(" № "));
@@ -100,7 +117,7 @@ private slots:
         QCOMPARE(model->cellText(1, 0), QStringLiteral("1"));
         QCOMPARE(model->cellText(2049, 0), QStringLiteral("2049"));
         QCOMPARE(model->cellText(1, 1), QString());
-        const QTableView* grid = f.channelTab(0).grid();
+        const QTableView* grid = s.rig->tab(0).grid();
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
     }
@@ -119,11 +136,11 @@ private slots:
         TForm1& f = *s.form;
         f.resize(520, 410);
         f.move(40, 30);
-        f.ListBoxFirmName->setTopIndex(2);
+        s.rig->firmList()->setTopIndex(2);
         if (closeBox)
             f.close();
         else
-            f.SpeedButtonExit->click();
+            s.rig->button("SpeedButtonExit")->click();
         QCOMPARE(s.exitCode, std::optional<int>(0));
         lvk9::platform::SettingsFile file(s.dir.path("LVK-9.ini"));
         QCOMPARE(file.readText("FormMain", "Maximized"), std::optional<std::string>("0"));
@@ -175,33 +192,31 @@ private slots:
         Started s("[Config]\r\nNumRS485=2\r\nFirmName00=\xD6\xE5\xF5 \xB9" "2\r\n"
                   "FirmName01=\xC1\xE5\xF2\xEE\xED\xED\xFB\xE9 \xE7\xE0\xE2\xEE\xE4\r\n"
                   "FirmName=1\r\n[Block2]\r\nCh1=\xCA\xEE\xE2\xF8\r\n");
-        TForm1& f = *s.form;
         QCOMPARE(s.tab(0), QStringLiteral("Ковш"));
         QCOMPARE(s.tab(1), QStringLiteral("Камера №10"));
         QCOMPARE(s.tab(7), QStringLiteral("Камера №16"));
-        QCOMPARE(f.ListBoxFirmName->count(), 2);  // the placeholder went with FirmName00
-        QCOMPARE(f.ListBoxFirmName->item(0)->text(), QStringLiteral("Бетонный завод"));
-        QCOMPARE(f.ListBoxFirmName->topIndex(), 1);
-        QCOMPARE(f.currentFirmName(), QStringLiteral("Цех №2"));
+        QCOMPARE(s.rig->firmList()->count(), 2);  // the placeholder went with FirmName00
+        QCOMPARE(s.rig->firmList()->item(0)->text(), QStringLiteral("Бетонный завод"));
+        QCOMPARE(s.rig->firmList()->topIndex(), 1);
+        QCOMPARE(s.firmName(), QStringLiteral("Цех №2"));
     }
 
     void placeholderStaysWithoutTheFirstFirmName()
     {
         Started s("[Config]\r\nFirmName01=Zavod\r\nFirmName=0\r\n");
-        QCOMPARE(s.form->ListBoxFirmName->count(), 2);
-        QCOMPARE(s.form->currentFirmName(), QStringLiteral("Zavod"));  // sorted first
+        QCOMPARE(s.rig->firmList()->count(), 2);
+        QCOMPARE(s.firmName(), QStringLiteral("Zavod"));  // sorted first
     }
 
     void blockSelectorRenamesTheTabs()
     {
         Started s("[Block1]\r\nCh3=\xD1\xF3\xF8\xEA\xE0\r\n");  // "Сушка"
-        TForm1& f = *s.form;
         QCOMPARE(s.tab(2), QStringLiteral("Сушка"));
         const std::pair<int, int> cases[] = {{2, 9}, {15, 113}, {0, 121}, {1, 1}};
         for (const auto& [block, first] : cases) {
-            f.ComboBoxNumRS485->setCurrentIndex(block);
-            emit f.ComboBoxNumRS485->activated(block);
-            QCOMPARE(f.settings().readInt("Config", "NumRS485", -1), block);
+            s.rig->blockSelector()->setCurrentIndex(block);
+            emit s.rig->blockSelector()->activated(block);
+            QCOMPARE(s.settingsFile().readInt("Config", "NumRS485", -1), block);
             QCOMPARE(s.tab(0), QStringLiteral("Камера №") + QString::number(first));
             QCOMPARE(s.tab(7), QStringLiteral("Камера №") + QString::number(first + 7));
         }
@@ -211,48 +226,43 @@ private slots:
     void startUpPutsAnOutOfRangeBlockRight()
     {
         Started high("[Config]\r\nNumRS485=16\r\n");
-        QCOMPARE(high.form->blockNumber(), 1);
-        QCOMPARE(high.form->settings().readText("Config", "NumRS485"),
+        QCOMPARE(high.rig->model->blockNumber(), 1);
+        QCOMPARE(high.settingsFile().readText("Config", "NumRS485"),
             std::optional<std::string>("1"));
         Started junk("[Config]\r\nNumRS485=x\r\n");
-        QCOMPARE(junk.form->blockNumber(), 1);
-        QCOMPARE(junk.form->settings().readText("Config", "NumRS485"),
+        QCOMPARE(junk.rig->model->blockNumber(), 1);
+        QCOMPARE(junk.settingsFile().readText("Config", "NumRS485"),
             std::optional<std::string>("x"));
     }
 
     void rightClickOnTheComPanelPopsUpThePortMenu()
     {
-        Started s;
-        TForm1& f = *s.form;
-        f.updatePortActions({1, 3}, 1);  // a short menu fits below the click on any screen
-        const int w0 = f.StatusBar1->panelWidth(0);
-        const int w1 = f.StatusBar1->panelWidth(1);
+        Started s({}, {1, 3});  // a short menu fits below the click on any screen
+        const int w0 = s.rig->statusBar()->panelWidth(0);
+        const int w1 = s.rig->statusBar()->panelWidth(1);
         const QPoint onCom(w0 + w1 + 10, 6);
-        QTest::mousePress(f.StatusBar1, Qt::RightButton, {}, onCom);
-        QVERIFY(f.PopupMenuCOMportChange->isVisible());
-        QCOMPARE(f.StatusClickX, onCom.x());
-        QCOMPARE(f.PopupMenuCOMportChange->pos(), f.StatusBar1->mapToGlobal(onCom));
-        f.PopupMenuCOMportChange->hide();
+        QTest::mousePress(s.rig->statusBar(), Qt::RightButton, {}, onCom);
+        QVERIFY(s.rig->child<QMenu>("PopupMenuCOMportChange")->isVisible());
+        QCOMPARE(s.rig->child<QMenu>("PopupMenuCOMportChange")->pos(), s.rig->statusBar()->mapToGlobal(onCom));
+        s.rig->child<QMenu>("PopupMenuCOMportChange")->hide();
 
-        for (const int x : {5, w0 + 5, w0 + w1 + f.StatusBar1->panelWidth(2) + 5}) {
-            QTest::mousePress(f.StatusBar1, Qt::RightButton, {}, QPoint(x, 6));
-            QVERIFY2(!f.PopupMenuCOMportChange->isVisible(), qPrintable(QString::number(x)));
+        for (const int x : {5, w0 + 5, w0 + w1 + s.rig->statusBar()->panelWidth(2) + 5}) {
+            QTest::mousePress(s.rig->statusBar(), Qt::RightButton, {}, QPoint(x, 6));
+            QVERIFY2(!s.rig->child<QMenu>("PopupMenuCOMportChange")->isVisible(), qPrintable(QString::number(x)));
         }
-        QTest::mousePress(f.StatusBar1, Qt::LeftButton, {}, onCom);
-        QVERIFY(!f.PopupMenuCOMportChange->isVisible());
+        QTest::mousePress(s.rig->statusBar(), Qt::LeftButton, {}, onCom);
+        QVERIFY(!s.rig->child<QMenu>("PopupMenuCOMportChange")->isVisible());
     }
 
     void portMenuEntriesChangeNothing()
     {
-        Started s;
-        TForm1& f = *s.form;
-        f.updatePortActions({1, 3}, 3);
-        QVERIFY(f.ACOM[0]->isVisible());
-        QVERIFY(!f.ACOM[2]->isVisible());
-        QCOMPARE(f.ACOM[1]->text(), QStringLiteral("COM3"));
-        f.ACOM[0]->trigger();
-        QVERIFY(!f.ACOM[0]->isChecked());
-        QVERIFY(f.ACOM[1]->isChecked());
+        Started s("[Config]\r\nCOMPortNumber=3\r\n", {1, 3});
+        QVERIFY(s.rig->action("ACOM1")->isVisible());
+        QVERIFY(!s.rig->action("ACOM3")->isVisible());
+        QCOMPARE(s.rig->action("ACOM2")->text(), QStringLiteral("COM3"));
+        s.rig->action("ACOM1")->trigger();
+        QVERIFY(!s.rig->action("ACOM1")->isChecked());
+        QVERIFY(s.rig->action("ACOM2")->isChecked());
     }
 
     void hintRuleWritesTheLongPartUnlessAnExchangeRuns()
@@ -266,35 +276,35 @@ private slots:
                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(w, &move);
         };
-        moveOver(f.SpeedButtonRead);
+        moveOver(s.rig->button("SpeedButtonRead"));
         QCOMPARE(s.panel0(), QStringLiteral("Считывание данных из прибора"));
-        moveOver(f.SpeedButtonHelp);  // no "|": the whole hint
+        moveOver(s.rig->button("SpeedButtonHelp"));  // no "|": the whole hint
         QCOMPARE(s.panel0(), QStringLiteral("Помощь (hlp)..."));
-        moveOver(f.channelTab(0).grid()->viewport());  // no hint: unchanged
+        moveOver(s.rig->tab(0).grid()->viewport());  // no hint: unchanged
         QCOMPARE(s.panel0(), QStringLiteral("Помощь (hlp)..."));
-        moveOver(f.channelTab(1).grid()->viewport());
+        moveOver(s.rig->tab(1).grid()->viewport());
         QCOMPARE(s.panel0(),
             QStringLiteral("Просмотр данных, выделение мышью, копирование по \"Ctrl-C\""));
 
-        f.host().setProgressVisible(true);
-        moveOver(f.SpeedButtonExit);
+        s.rig->host.setProgressVisible(true);
+        moveOver(s.rig->button("SpeedButtonExit"));
         QCOMPARE(s.panel0(),
             QStringLiteral("Просмотр данных, выделение мышью, копирование по \"Ctrl-C\""));
-        f.host().setProgressVisible(false);
-        moveOver(f.SpeedButtonExit);
+        s.rig->host.setProgressVisible(false);
+        moveOver(s.rig->button("SpeedButtonExit"));
         QCOMPARE(s.panel0(), QStringLiteral("Кнопка окончания работы с программой"));
     }
 
     void firmNameLineNeverShowsASelection()
     {
         Started s("[Config]\r\nFirmName00=A\r\nFirmName01=B\r\nFirmName02=C\r\nFirmName=0\r\n");
-        auto* list = s.form->ListBoxFirmName;
+        auto* list = s.rig->firmList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(list->selectedItems().isEmpty());
         QTest::keyClick(list, Qt::Key_Down);
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(list->currentRow(), -1);
-        QCOMPARE(s.form->currentFirmName(), list->item(list->topIndex())->text());
+        QCOMPARE(s.firmName(), list->item(list->topIndex())->text());
     }
 
     void narrowestWindowKeepsAllColumnsInsideTheTab()
@@ -302,38 +312,37 @@ private slots:
         Started s;
         TForm1& f = *s.form;
         f.resize(f.minimumWidth(), f.minimumHeight());
-        const QTableView* grid = f.channelTab(0).grid();
+        const QTableView* grid = s.rig->tab(0).grid();
         int sum = 0;
         for (int c = 0; c < 5; ++c) {
             QVERIFY(grid->columnWidth(c) > 0);
             sum += grid->columnWidth(c);
         }
         QCOMPARE(grid->width(), sum + 24);
-        QVERIFY(grid->geometry().right() < f.PageControl1->width());
-        QVERIFY(grid->geometry().bottom() < f.channelTab(0).height());
-        QCOMPARE(f.StatusBar1->width(), f.centralWidget()->width());
-        QVERIFY(f.SpeedButtonExit->geometry().right() < f.ToolBar1->width());
+        QVERIFY(grid->geometry().right() < s.rig->pages()->width());
+        QVERIFY(grid->geometry().bottom() < s.rig->tab(0).height());
+        QCOMPARE(s.rig->statusBar()->width(), f.centralWidget()->width());
+        QVERIFY(s.rig->button("SpeedButtonExit")->geometry().right() < s.rig->child<QWidget>("ToolBar1")->width());
     }
 
     void clearingAChannelKeepsRowNumbersAndTitles()
     {
         Started s;
-        TForm1& f = *s.form;
-        auto* model = f.channelTab(2).model();
+        auto* model = s.rig->tab(2).model();
         lvk9::process::ProcessTable table;
         table.rows.push_back({"05.03.16", "14:07", "20.0", "20.0"});
         table.rows.push_back({"05.03.16", "14:08", "   -", "20.5"});
         model->setProcessTable(table);
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->cellText(2, 3), QStringLiteral("   -"));
-        f.channelTab(2).selector()->addItem(QStringLiteral("x"));
-        f.channelTab(2).comment()->setText(QStringLiteral("комментарий"));
-        f.ClearChannelView(2);
+        s.rig->tab(2).selector()->addItem(QStringLiteral("x"));
+        s.rig->tab(2).comment()->setText(QStringLiteral("комментарий"));
+        s.rig->model->clearChannel(2);
         QCOMPARE(model->cellText(1, 1), QString());
         QCOMPARE(model->cellText(2, 0), QStringLiteral("2"));
         QCOMPARE(model->cellText(0, 1), QStringLiteral("Дата"));
-        QCOMPARE(f.channelTab(2).selector()->count(), 0);
-        QVERIFY(f.channelTab(2).comment()->text().isEmpty());
+        QCOMPARE(s.rig->tab(2).selector()->count(), 0);
+        QVERIFY(s.rig->tab(2).comment()->text().isEmpty());
     }
 
     void graphButtonDoesNothingWithoutAProcess()
@@ -341,7 +350,7 @@ private slots:
         Started s;
         const auto before = QApplication::topLevelWidgets().size();
         const auto asked = s.dialogs.messageRequests().size();  // the port question at start
-        s.form->SpeedButtonDraw->click();
+        s.rig->button("SpeedButtonDraw")->click();
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
         QCOMPARE(s.dialogs.messageRequests().size(), asked);
     }
@@ -349,9 +358,9 @@ private slots:
     void cancelButtonSetsTheFlag()
     {
         Started s;
-        s.form->host().setCancelVisible(true);
-        s.form->btnCancel->click();
-        QVERIFY(s.form->state().CancelRequested);
+        s.rig->host.setCancelVisible(true);
+        s.rig->cancelButton()->click();
+        QVERIFY(s.rig->model->line().state().CancelRequested);
     }
 };
 

@@ -1,8 +1,8 @@
-#include "app/Main.h"
-#include "app/StatusBar.h"
-#include "platform/ScriptedDialogs.h"
+#include "platform/SettingsFile.h"
 #include "views/ChannelTab.h"
+#include "views/ChannelTableModel.h"
 
+#include "MainWindowRig.h"
 #include "SimChild.h"
 #include "TempDir.h"
 
@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-using lvk9::app::TForm1;
-using lvk9::platform::ScriptedDialogs;
+using lvk9::test::MainWindowRig;
 using lvk9::test::SimChild;
 using lvk9::test::TempDir;
 
@@ -33,39 +32,42 @@ namespace fs = std::filesystem;
 struct Bench {
     TempDir dir;
     std::unique_ptr<SimChild> sim;
-    ScriptedDialogs dialogs;
-    std::optional<int> exitCode;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowRig> rig;
 
     explicit Bench(std::vector<std::string> simArgs)
     {
         simArgs.insert(simArgs.end(), {"--fast", "--com", "1", "--dir", dir.root().string()});
         sim = std::make_unique<SimChild>(LVK9_SIM_PATH, simArgs);
-        lvk9::platform::SystemSerialRoots noSystemPorts;
-        noSystemPorts.enabled = false;
-        form = std::make_unique<TForm1>(dir.root().string(), dialogs,
-            [this](int code) { exitCode = code; }, noSystemPorts);
+        rig = std::make_unique<MainWindowRig>(dir.root().string());
+        rig->start();
     }
 
-    bool ready() const { return !sim->devicePath().empty() && !form->state().PortFailed; }
+    bool ready() const { return !sim->devicePath().empty() && !rig->model->line().state().PortFailed; }
+
+    // The block chosen in the selector as the user chooses it, then "Считать".
+    void choose(int block)
+    {
+        rig->blockSelector()->setCurrentIndex(block);
+        emit rig->blockSelector()->activated(block);
+    }
 
     void read(int block)
     {
-        form->ComboBoxNumRS485->setCurrentIndex(block);
-        form->SpeedButtonReadClick();
+        choose(block);
+        rig->button("SpeedButtonRead")->click();
     }
 
     int channelsWithProcesses() const
     {
         int n = 0;
         for (int c = 0; c < 8; ++c)
-            n += form->channelTab(c).selector()->count() > 0 ? 1 : 0;
+            n += rig->tab(c).selector()->count() > 0 ? 1 : 0;
         return n;
     }
 
     QString cell(int channel, int row, int column) const
     {
-        return form->channelTab(channel).model()->cellText(row, column);
+        return rig->tab(channel).model()->cellText(row, column);
     }
 
     // The .rlg month files under Log/<firm>/<block>.
@@ -82,10 +84,10 @@ struct Bench {
         return found;
     }
 
-    QString panel(int k) const { return form->StatusBar1->panelText(k); }
+    QString panel(int k) const { return rig->panel(k); }
     bool exchangeControlsHidden() const
     {
-        return form->ProgressBar1->isHidden() && form->btnCancel->isHidden();
+        return rig->progress()->isHidden() && rig->cancelButton()->isHidden();
     }
 };
 
@@ -103,24 +105,24 @@ private slots:
         Bench b({});
         QVERIFY(b.ready());
         for (const int block : {1, 2}) {
-            b.form->PageControl1->setCurrentIndex(3);
+            b.rig->pages()->setCurrentIndex(3);
             b.read(block);
             QCOMPARE(b.channelsWithProcesses(), 8);
-            QCOMPARE(b.form->PageControl1->currentIndex(), 3);
+            QCOMPARE(b.rig->pages()->currentIndex(), 3);
             for (int c = 0; c < 8; ++c) {
                 QVERIFY(!b.cell(c, 1, 1).trimmed().isEmpty());
                 QVERIFY(!b.cell(c, 1, 3).trimmed().isEmpty());
             }
             QVERIFY(b.exchangeControlsHidden());
             QVERIFY(b.panel(1).isEmpty());
-            QVERIFY(!b.form->state().DownloadBusy);
-            QVERIFY(b.form->SpeedButtonSave->isEnabled());
+            QVERIFY(!b.rig->model->line().state().DownloadBusy);
+            QVERIFY(b.rig->button("SpeedButtonSave")->isEnabled());
             QVERIFY(!b.monthFiles(block == 1 ? "01" : "02").empty());
         }
         // The placeholder firm name files its journal under the name without its last dot.
         QVERIFY(fs::is_directory(b.dir.root() / "Log"
             / fs::path(std::u8string(u8"Название цеха, предприятия и т.п")) / "01"));
-        QVERIFY(b.dialogs.messageRequests().empty());
+        QVERIFY(b.rig->dialogs.messageRequests().empty());
     }
 
     // A damaged page in the acknowledged variant is asked for again; in the plain variant the
@@ -147,19 +149,62 @@ private slots:
     {
         Bench b({"--plain"});
         QVERIFY(b.ready());
-        connect(b.form->PageControl1, &QTabWidget::currentChanged, b.form.get(), [&b](int index) {
+        connect(b.rig->pages(), &QTabWidget::currentChanged, b.rig->form.get(), [&b](int index) {
             if (index == 4)
-                b.form->btnCancel->click();
+                b.rig->cancelButton()->click();
         });
         b.read(1);
         int decoded = 0;
         for (int c = 0; c < 8; ++c)
-            decoded += b.form->channelTab(c).selector()->count() > 0 ? 1 : 0;
+            decoded += b.rig->tab(c).selector()->count() > 0 ? 1 : 0;
         QCOMPARE(decoded, 5);
         QVERIFY(b.monthFiles("01").empty());
         QVERIFY(b.exchangeControlsHidden());
         QVERIFY(b.panel(1).isEmpty());
-        QVERIFY(!b.form->state().DownloadBusy);
+        QVERIFY(!b.rig->model->line().state().DownloadBusy);
+    }
+
+    // While a download runs, commands that would change the block data, the block or the port
+    // are refused without a trace: "Открыть..." asks for no file, the block selector goes back
+    // to the block being read and nothing is stored, a second "Считать" starts nothing. The
+    // download ends complete, and all of them work again afterwards.
+    void commandsThatChangeTheBlockAreRefusedDuringADownload()
+    {
+        Bench b({"--plain"});
+        QVERIFY(b.ready());
+        b.choose(2);
+        const std::string settingsBefore = b.dir.read("LVK-9.ini");
+        bool acted = false;
+        std::vector<bool> busyStates;
+        auto busy = b.rig->model->line().busyChanged().subscribe(
+            [&busyStates](const lvk9::app::LineBusyChanged& e) { busyStates.push_back(e.busy); });
+        connect(b.rig->pages(), &QTabWidget::currentChanged, b.rig->form.get(), [&](int index) {
+            if (index != 3 || acted)
+                return;
+            acted = true;
+            b.rig->button("SpeedButtonOpen")->click();
+            b.rig->blockSelector()->setCurrentIndex(5);
+            emit b.rig->blockSelector()->activated(5);
+            b.rig->button("SpeedButtonRead")->click();
+        });
+        b.rig->button("SpeedButtonRead")->click();
+        QVERIFY(acted);
+        QVERIFY(b.rig->dialogs.fileRequests().empty());
+        QCOMPARE(b.rig->blockSelector()->currentIndex(), 2);
+        QCOMPARE(b.rig->model->blockNumber(), 2);
+        QCOMPARE(b.dir.read("LVK-9.ini"), settingsBefore);
+        QCOMPARE(b.channelsWithProcesses(), 8);
+        QVERIFY(!b.monthFiles("02").empty());
+        QVERIFY(b.monthFiles("05").empty());
+        QCOMPARE(busyStates, (std::vector<bool>{true, false}));
+
+        b.choose(5);
+        QCOMPARE(b.rig->model->blockNumber(), 5);
+        QCOMPARE(lvk9::platform::SettingsFile(b.dir.path("LVK-9.ini")).readText("Config", "NumRS485"),
+            std::optional<std::string>("5"));
+        b.rig->dialogs.answerFile(std::nullopt);
+        b.rig->button("SpeedButtonOpen")->click();
+        QCOMPARE(b.rig->dialogs.fileRequests().size(), std::size_t(1));
     }
 
     // A block that stops after its channel pages: after twelve seconds of silence the journal

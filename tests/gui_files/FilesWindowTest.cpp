@@ -1,7 +1,7 @@
-#include "app/Main.h"
-#include "platform/ScriptedDialogs.h"
 #include "views/ChannelTab.h"
+#include "views/ChannelTableModel.h"
 
+#include "MainWindowRig.h"
 #include "SimChild.h"
 #include "TempDir.h"
 
@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-using lvk9::app::TForm1;
 using lvk9::platform::FileDialogAnswer;
 using lvk9::platform::MsgResult;
-using lvk9::platform::ScriptedDialogs;
+using lvk9::test::MainWindowRig;
 using lvk9::test::SimChild;
 using lvk9::test::TempDir;
 
@@ -29,35 +28,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-lvk9::platform::SystemSerialRoots noSystemPorts()
-{
-    lvk9::platform::SystemSerialRoots roots;
-    roots.enabled = false;
-    return roots;
-}
-
 // A main window in a ProgramDir of its own. Without a simulator there is no COM1, and the
 // start-up question about it is answered with Ignore.
 struct Window {
     TempDir dir;
-    ScriptedDialogs dialogs;
     std::unique_ptr<SimChild> sim;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowRig> rig;
 
     explicit Window(bool withSimulator)
     {
         if (withSimulator)
             sim = std::make_unique<SimChild>(LVK9_SIM_PATH,
                 std::vector<std::string>{"--fast", "--com", "1", "--dir", dir.root().string()});
-        else
-            dialogs.answerMessage(MsgResult::Ignore);
-        form = std::make_unique<TForm1>(dir.root().string(), dialogs, [](int) {}, noSystemPorts());
+        rig = std::make_unique<MainWindowRig>(dir.root().string());
+        if (!withSimulator)
+            rig->dialogs.answerMessage(MsgResult::Ignore);
+        rig->start();
     }
 
     QStringList selectorItems(int channel) const
     {
         QStringList items;
-        const QComboBox* selector = form->channelTab(channel).selector();
+        const QComboBox* selector = rig->tab(channel).selector();
         for (int i = 0; i < selector->count(); ++i)
             items << selector->itemText(i);
         return items;
@@ -68,7 +60,7 @@ struct Window {
     QStringList cells(int channel) const
     {
         QStringList all;
-        const auto* model = form->channelTab(channel).model();
+        const auto* model = rig->tab(channel).model();
         for (int row = 1; row <= model->rowCount(); ++row) {  // row 0 holds the titles
             if (model->cellText(row, 1).isEmpty() && model->cellText(row, 2).isEmpty())
                 break;
@@ -82,8 +74,8 @@ struct Window {
 
     void open(const std::string& path, int filterIndex)
     {
-        dialogs.answerFile(FileDialogAnswer{path, filterIndex});
-        form->SpeedButtonOpenClick();
+        rig->dialogs.answerFile(FileDialogAnswer{path, filterIndex});
+        rig->button("SpeedButtonOpen")->click();
     }
 };
 
@@ -104,26 +96,27 @@ private slots:
     {
         m_source = std::make_unique<Window>(true);
         QVERIFY(!m_source->sim->devicePath().empty());
-        m_source->form->ComboBoxNumRS485->setCurrentIndex(3);
-        m_source->form->SpeedButtonReadClick();
-        QVERIFY(m_source->form->SpeedButtonSaveAll->isEnabled());
+        m_source->rig->blockSelector()->setCurrentIndex(3);
+        emit m_source->rig->blockSelector()->activated(3);
+        m_source->rig->button("SpeedButtonRead")->click();
+        QVERIFY(m_source->rig->button("SpeedButtonSaveAll")->isEnabled());
 
         m_files = std::make_unique<TempDir>();
         // A name without the extension comes back in the dialog with it added.
         m_all = (m_files->root() / "block3").string();
-        m_source->dialogs.answerFile(FileDialogAnswer{m_all, 2});
+        m_source->rig->dialogs.answerFile(FileDialogAnswer{m_all, 2});
         m_all += ".lvka";
-        m_source->dialogs.answerFile(FileDialogAnswer{m_all, 2});
-        m_source->form->SpeedButtonSaveAllClick();
+        m_source->rig->dialogs.answerFile(FileDialogAnswer{m_all, 2});
+        m_source->rig->button("SpeedButtonSaveAll")->click();
         QCOMPARE(fs::file_size(m_all), std::uintmax_t(8 * 4096 + 2048));
 
-        m_source->form->PageControl1->setCurrentIndex(2);
-        m_source->form->channelTab(2).comment()->setText(QStringLiteral("Партия №7"));
+        m_source->rig->pages()->setCurrentIndex(2);
+        m_source->rig->tab(2).comment()->setText(QStringLiteral("Партия №7"));
         m_one = (m_files->root() / "chamber3.lvk").string();
-        m_source->dialogs.answerFile(FileDialogAnswer{m_one, 1});
-        m_source->form->SpeedButtonSaveClick();
+        m_source->rig->dialogs.answerFile(FileDialogAnswer{m_one, 1});
+        m_source->rig->button("SpeedButtonSave")->click();
         QVERIFY(fs::exists(m_one));
-        QVERIFY(m_source->dialogs.exhausted());
+        QVERIFY(m_source->rig->dialogs.exhausted());
     }
 
     // Another PC opens the all-processes file: the same selectors and tables, the block of the
@@ -132,7 +125,7 @@ private slots:
     {
         Window other(false);
         other.open(m_all, 2);
-        QCOMPARE(other.form->ComboBoxNumRS485->currentIndex(), 3);
+        QCOMPARE(other.rig->blockSelector()->currentIndex(), 3);
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(other.selectorItems(c), m_source->selectorItems(c));
             QCOMPARE(other.cells(c), m_source->cells(c));
@@ -157,7 +150,7 @@ private slots:
         QVERIFY2(items[0].startsWith(newest), qPrintable(items[0] + " / " + newest));
         QVERIFY(items[0].size() > newest.size());
         QCOMPARE(other.cells(2), m_source->cells(2));
-        QCOMPARE(other.form->channelTab(2).comment()->text(), QStringLiteral("Партия №7"));
+        QCOMPARE(other.rig->tab(2).comment()->text(), QStringLiteral("Партия №7"));
         QCOMPARE(other.cells(5), channel5Before);
     }
 
@@ -182,7 +175,8 @@ private slots:
             const int channel = head[1].toInt() - 1;
             const int process = head[3].toInt();
             QCOMPARE(head[4], other.selectorItems(channel).at(process));
-            other.form->ComboBoxDateTimeChanNChange(channel, process);
+            other.rig->tab(channel).selector()->setCurrentIndex(process);
+            emit other.rig->tab(channel).selector()->activated(process);
             QStringList rows;
             for (++i; i < lines.size() && !lines[i].isEmpty(); ++i) {
                 const QStringList cells = lines[i].split(QLatin1Char('\t'));

@@ -1,5 +1,5 @@
+#include "ChannelPageRecorder.h"
 #include "LinkFixture.h"
-#include "RecorderView.h"
 
 #include "block-sim/Line.h"
 #include "protocol/ArchiveDownload.h"
@@ -17,6 +17,7 @@ namespace lvk9::test {
 namespace {
 
 using platform::LampColor;
+using protocol::DownloadOutcome;
 using Kind = platform::LineEvent::Kind;
 using sim::DownloadVariant;
 
@@ -65,14 +66,23 @@ private:
     std::size_t m_sent = 0;
 };
 
+process::LogImage oldLogImage()
+{
+    process::LogImage old;
+    old.fill(0x5A);
+    return old;
+}
+
+// The download over the in-memory line; the log image starts as that of another block.
 struct DownloadRig {
     explicit DownloadRig(DownloadVariant variant, sim::Faults faults = {})
         : model(std::make_unique<sim::Line>(sim::LineConfig{{sim::BlockConfig{kBlock, variant, memory, faults}}})),
           block(std::make_unique<PatchedBlock>(*model)),
-          rig(std::make_unique<LinkRig<PatchedBlock>>(*block)), view(logImage, kBlock),
-          download(rig->link, view, logImage)
+          rig(std::make_unique<LinkRig<PatchedBlock>>(*block)), download(rig->link)
     {
     }
+
+    DownloadOutcome run() { return download.run(kBlock, onPage, logImage); }
 
     std::vector<std::uint8_t> hostBytes() { return rig->line.deliveredHostBytes(); }
     int attempts() const
@@ -88,12 +98,9 @@ struct DownloadRig {
     std::unique_ptr<sim::Line> model;
     std::unique_ptr<PatchedBlock> block;
     std::unique_ptr<LinkRig<PatchedBlock>> rig;
-    process::LogImage logImage = [] {
-        process::LogImage old;
-        old.fill(0x5A);
-        return old;
-    }();
-    RecorderView view;
+    process::LogImage logImage = oldLogImage();
+    ChannelPageRecorder received;
+    protocol::ChannelPageHandler onPage = received.handler();
     protocol::ArchiveDownload download;
 };
 
@@ -111,37 +118,34 @@ void expectAllChannelsDecoded(DownloadRig& d)
 {
     for (std::size_t p = 0; p < 8; ++p) {
         const auto& expected = d.memory.channels[p];
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.view.pages[p].begin(), d.view.pages[p].end()))
-            << "channel " << p;
+        const auto& got = d.received.pages[p];
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin(), got.end())) << "channel " << p;
     }
 }
 
 TEST(ArchiveDownload, PlainVariantFirstTimeRight)
 {
     DownloadRig d(DownloadVariant::Plain);
-    d.view.tab = 5;
-    d.download.SpeedButtonReadClick();
+    EXPECT_EQ(d.download.lastOutcome(), DownloadOutcome::NotRun);
+    EXPECT_EQ(d.run(), DownloadOutcome::Success);
 
     const std::vector<std::uint8_t> command = {'B', 0xBD, 0x02, 0xFD};
     EXPECT_EQ(d.hostBytes(), command) << "one command and nothing sent back";
-    EXPECT_EQ(d.view.cleared, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     expectAllChannelsDecoded(d);
-    ASSERT_EQ(d.view.stored.size(), 1u);
-    EXPECT_EQ(d.view.stored[0], d.memory.log) << "the log image is in place when the store runs";
     EXPECT_EQ(d.logImage, d.memory.log);
+    EXPECT_EQ(d.download.lastOutcome(), DownloadOutcome::Success);
     EXPECT_EQ(d.rig->host.progressMax, 34832);
     EXPECT_EQ(d.rig->host.progress, 34832);
-    EXPECT_EQ(d.view.tab, 5) << "the starting tab is active again";
     EXPECT_EQ(d.attempts(), 1);
-    EXPECT_TRUE(d.rig->host.boxes.empty());
+    EXPECT_TRUE(d.rig->host.boxes().empty());
     expectIdleAfterwards(d);
 }
 
 TEST(ArchiveDownload, AcknowledgedVariantRequestsEachPageInItsOwnTransmitWindow)
 {
     DownloadRig d(DownloadVariant::Acknowledged);
-    d.download.SpeedButtonReadClick();
+    EXPECT_EQ(d.run(), DownloadOutcome::Success);
 
     const auto events = d.rig->line.events();
     EXPECT_EQ(countOf(events, Kind::HostByteLost), 0u);
@@ -152,9 +156,8 @@ TEST(ArchiveDownload, AcknowledgedVariantRequestsEachPageInItsOwnTransmitWindow)
         ASSERT_EQ(windows[i].bytes.size(), 1u) << "window " << i;
         EXPECT_EQ(windows[i].bytes[0].byte, i) << "window " << i;
     }
-    EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     expectAllChannelsDecoded(d);
-    ASSERT_EQ(d.view.stored.size(), 1u);
     EXPECT_EQ(d.logImage, d.memory.log);
     EXPECT_EQ(d.attempts(), 1);
     expectIdleAfterwards(d);
@@ -201,11 +204,10 @@ TEST(ArchiveDownload, FaultsLeadToRepeatsOrNewAttempts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DownloadRig d(c.variant, c.faults);
-        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.run(), DownloadOutcome::Success);
         EXPECT_EQ(d.attempts(), c.attempts);
-        EXPECT_EQ(d.view.decoded, c.decoded);
+        EXPECT_EQ(d.received.decoded, c.decoded);
         expectAllChannelsDecoded(d);
-        ASSERT_EQ(d.view.stored.size(), 1u);
         EXPECT_EQ(d.logImage, d.memory.log);
         expectIdleAfterwards(d);
         if (c.variant == DownloadVariant::Acknowledged && c.attempts == 1) {
@@ -225,10 +227,10 @@ TEST(ArchiveDownload, BlockThatStopsAfterTheChannelPages)
         DownloadRig d(variant, faults);
         std::uint32_t lastPageAt = 0;
         d.rig->host.onPump = [&] {
-            if (d.view.decoded.size() == 8 && lastPageAt == 0)
+            if (d.received.decoded.size() == 8 && lastPageAt == 0)
                 lastPageAt = d.rig->clock.tickCount();
         };
-        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.run(), DownloadOutcome::LogNotAccepted);
 
         EXPECT_EQ(d.rig->host.panels[0], "Журнал пропарки не принят");
         const auto& texts = d.rig->host.texts;
@@ -237,10 +239,9 @@ TEST(ArchiveDownload, BlockThatStopsAfterTheChannelPages)
         ASSERT_NE(notAccepted, texts.end());
         EXPECT_GT(notAccepted->at - lastPageAt, 12000u);
         EXPECT_LT(notAccepted->at - lastPageAt, 12000u + 300u);
-        EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-        EXPECT_TRUE(d.view.stored.empty());
-        EXPECT_EQ(d.logImage[5], 0x5A) << "the old log image stays";
-        EXPECT_EQ(d.view.tab, 7) << "the tabs follow the decoder; no restore without the log";
+        EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        expectAllChannelsDecoded(d);
+        EXPECT_EQ(d.logImage, oldLogImage()) << "the old log image stays";
         EXPECT_EQ(d.attempts(), 1);
         expectIdleAfterwards(d);
     }
@@ -254,9 +255,9 @@ TEST(ArchiveDownload, CancelDuringPage5KeepsWhatWasDecoded)
             if (d.rig->host.progress > 5 * 4098 + 1000)
                 d.download.btnCancelClick();
         };
-        d.download.SpeedButtonReadClick();
-        EXPECT_EQ(d.view.decoded, (std::vector<int>{0, 1, 2, 3, 4}));
-        EXPECT_TRUE(d.view.stored.empty());
+        EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+        EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(d.logImage, oldLogImage());
         EXPECT_EQ(d.attempts(), 1);
         expectIdleAfterwards(d);
     }
@@ -274,9 +275,8 @@ TEST(ArchiveDownload, ShortLogChecksumIsAcceptedOnPage0Only)
         const std::size_t at = 8 * 4098 + page * 258 + 256;
         d.block->patch(at, static_cast<std::uint8_t>(shortSum & 0xFF));
         d.block->patch(at + 1, static_cast<std::uint8_t>(shortSum >> 8));
-        d.download.SpeedButtonReadClick();
+        EXPECT_EQ(d.run(), DownloadOutcome::Success);
         EXPECT_EQ(d.attempts(), page == 0 ? 1 : 2);
-        ASSERT_EQ(d.view.stored.size(), 1u);
         EXPECT_EQ(d.logImage, d.memory.log);
     }
 }
@@ -293,11 +293,9 @@ TEST(ArchiveDownload, InterruptedLogLeavesThePreviousLogImageWhole)
         if (d.rig->host.panels[0] == "Попытка связи № 2")
             d.download.btnCancelClick();
     };
-    d.download.SpeedButtonReadClick();
-    process::LogImage old;
-    old.fill(0x5A);
-    EXPECT_EQ(d.logImage, old);
-    EXPECT_TRUE(d.view.stored.empty());
+    EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "the log was reached";
+    EXPECT_EQ(d.logImage, oldLogImage());
 }
 
 // A plain block goes on streaming after a damaged page; the next attempt waits for the line
@@ -312,7 +310,7 @@ TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
         if (commandAt == 0)
             commandAt = d.rig->state.LastDownloadTick;
     };
-    d.download.SpeedButtonReadClick();
+    EXPECT_EQ(d.run(), DownloadOutcome::Success);
     ASSERT_NE(commandAt, 0u);
     EXPECT_EQ(d.attempts(), 2);
 
@@ -335,7 +333,7 @@ TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
             lastOldByte = e.atUs;
     ASSERT_FALSE(windows[1].bytes.empty());
     EXPECT_GE(windows[1].bytes[0].startUs - lastOldByte, 250u * 1000u);
-    ASSERT_EQ(d.view.stored.size(), 1u);
+    EXPECT_EQ(d.logImage, d.memory.log);
     expectAllChannelsDecoded(d);
     expectIdleAfterwards(d);
 }
@@ -343,26 +341,27 @@ TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
 TEST(ArchiveDownload, SecondClickDuringADownloadIsIgnored)
 {
     DownloadRig d(DownloadVariant::Plain);
-    int nested = 0;
+    std::optional<DownloadOutcome> nested;
+    process::LogImage nestedImage = oldLogImage();
     d.rig->host.onPump = [&] {
-        if (d.view.decoded.size() == 3 && nested++ == 0)
-            d.download.SpeedButtonReadClick();
+        if (d.received.decoded.size() == 3 && !nested)
+            nested = d.download.run(kBlock, d.onPage, nestedImage);
     };
-    d.download.SpeedButtonReadClick();
-    EXPECT_EQ(nested > 0, true);
-    EXPECT_EQ(d.view.ensureCalls, 1);
+    EXPECT_EQ(d.run(), DownloadOutcome::Success);
+    EXPECT_EQ(nested, DownloadOutcome::NotRun);
+    EXPECT_EQ(nestedImage, oldLogImage());
     EXPECT_EQ(d.hostBytes().size(), 4u) << "one command on the wire";
-    EXPECT_EQ(d.view.decoded.size(), 8u);
-    EXPECT_EQ(d.view.stored.size(), 1u);
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.logImage, d.memory.log);
     expectIdleAfterwards(d);
 }
 
 TEST(ArchiveDownload, NoPortFlashesYellowAndSendsNothing)
 {
     DownloadRig d(DownloadVariant::Plain);
-    d.view.portReady = false;
     d.rig->host.progressShown = true;
-    d.download.SpeedButtonReadClick();
+    d.rig->host.cancelShown = true;
+    d.download.refuseForWantOfPort();
 
     ASSERT_EQ(d.rig->host.lamps.size(), 2u);
     EXPECT_EQ(d.rig->host.lamps[0].color, LampColor::Yellow);
@@ -370,8 +369,10 @@ TEST(ArchiveDownload, NoPortFlashesYellowAndSendsNothing)
     EXPECT_GE(d.rig->host.lamps[1].at - d.rig->host.lamps[0].at, 100u);
     EXPECT_EQ(d.rig->host.panels[1], "Нет COM-порта...");
     EXPECT_FALSE(d.rig->host.progressShown);
+    EXPECT_FALSE(d.rig->host.cancelShown);
     EXPECT_TRUE(d.rig->line.events().empty());
-    EXPECT_TRUE(d.view.cleared.empty());
+    EXPECT_TRUE(d.received.decoded.empty());
+    EXPECT_EQ(d.download.lastOutcome(), DownloadOutcome::NoPort);
     EXPECT_FALSE(d.rig->state.DownloadBusy);
 }
 
@@ -381,13 +382,13 @@ TEST(ArchiveDownload, ExceptionDoesNotLeaveTheDownloadBusy)
 {
     DownloadRig d(DownloadVariant::Plain);
     d.rig->line.setEscapeFails(true);
-    EXPECT_THROW(d.download.SpeedButtonReadClick(), serial::CommException);
+    EXPECT_THROW(d.run(), serial::CommException);
     EXPECT_FALSE(d.rig->state.DownloadBusy);
     EXPECT_FALSE(d.rig->host.progressShown);
 
     d.rig->line.setEscapeFails(false);
-    d.download.SpeedButtonReadClick();
-    EXPECT_EQ(d.view.stored.size(), 1u);
+    EXPECT_EQ(d.run(), DownloadOutcome::Success);
+    EXPECT_EQ(d.logImage, d.memory.log);
 }
 
 } // namespace

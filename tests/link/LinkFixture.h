@@ -1,11 +1,11 @@
 #pragma once
 
+#include "MemorySerialLine.h"
 #include "RecorderHost.h"
 
-#include "platform/MainWindowState.h"
-#include "platform/MemorySerialLine.h"
 #include "protocol/LinkLayer.h"
 #include "serial/Comm.h"
+#include "serial/LineState.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +59,8 @@ struct LinkRig {
               return comm.Enabled();
           })
     {
+        // The link reports write failures in boxes with only an OK button; it asks nothing.
+        host.script.acknowledgeOkBoxes();
         serial::applyComm1Settings(comm);
         comm.Open();
         clock.advance(1000);  // line time starts away from zero
@@ -70,7 +72,7 @@ struct LinkRig {
     platform::MemorySerialLine line;
     serial::TComm comm;
     RecorderHost host;
-    platform::MainWindowState state;
+    serial::LineState state;
     int reopens = 0;
     protocol::LinkLayer link;
 };

@@ -71,7 +71,7 @@ TEST_F(LinkLayerTest, SendBytesHasItsOwnTransmitWindowWithBothPauses)
     EXPECT_GE(windows[0].bytes[0].startUs - windows[0].onUs, 70 * kMs);
     EXPECT_GE(windows[0].offUs - windows[0].bytes[0].atUs, 50 * kMs);
     EXPECT_FALSE(rig.line.rts());
-    EXPECT_TRUE(rig.host.boxes.empty());
+    EXPECT_TRUE(rig.host.boxes().empty());
 }
 
 // The adapter switches its driver off with RTS: dropping it while bytes are still shifted out
@@ -102,14 +102,14 @@ TEST_F(LinkLayerTest, ShortWriteIsReportedAndTheSequenceGoesOn)
     rig.line.setWritesFail(true);
     const std::uint8_t request[] = {0x01};
     link.SendBytes(request);
-    ASSERT_EQ(rig.host.boxes.size(), 1u);
-    EXPECT_EQ(rig.host.boxes[0].text, "Ошибка записи в COM-порт.");
-    EXPECT_EQ(rig.host.boxes[0].buttons, platform::MsgButtons::Ok);
+    ASSERT_EQ(rig.host.boxes().size(), 1u);
+    EXPECT_EQ(rig.host.boxes()[0].text, "Ошибка записи в COM-порт.");
+    EXPECT_EQ(rig.host.boxes()[0].buttons, platform::MsgButtons::Ok);
     EXPECT_FALSE(rig.line.rts());
 
     const std::uint8_t command[] = {0x02, 0xFD};
     link.SendCommand(3, command, false);
-    EXPECT_EQ(rig.host.boxes.size(), 2u) << "only the command bytes are checked";
+    EXPECT_EQ(rig.host.boxes().size(), 2u) << "only the command bytes are checked";
 }
 
 TEST_F(LinkLayerTest, WaitForBytesReturnsAtOnceWhenEnoughIsQueued)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MemorySerialLine.h"
+#include "MemorySerialLine.h"
 
 #include <cstdint>
 #include <deque>

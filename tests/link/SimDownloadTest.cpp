@@ -1,8 +1,8 @@
 // "Считать" end to end: the real serial layer on the real clock against lvk9-sim on a
 // pseudo-terminal.
 
+#include "ChannelPageRecorder.h"
 #include "RecorderHost.h"
-#include "RecorderView.h"
 #include "SimChild.h"
 
 #include "block-sim/SimOptions.h"
@@ -22,6 +22,7 @@ namespace lvk9::test {
 namespace {
 
 using platform::LampColor;
+using protocol::DownloadOutcome;
 
 constexpr int kBlock = 1;
 
@@ -49,8 +50,9 @@ struct SimRig {
               state.PortFailed = !comm.Enabled();
               return comm.Enabled();
           }),
-          view(logImage, kBlock), download(link, view, logImage)
+          download(link)
     {
+        host.script.acknowledgeOkBoxes();
         serial::applyComm1Settings(comm);
         comm.SetDeviceName(sim.devicePath());
         if (!sim.devicePath().empty())
@@ -58,6 +60,7 @@ struct SimRig {
     }
 
     bool ready() const { return comm.Enabled(); }
+    DownloadOutcome run() { return download.run(kBlock, onPage, logImage); }
 
     int attempts() const
     {
@@ -72,8 +75,8 @@ struct SimRig {
     void expectAllChannels()
     {
         for (std::size_t p = 0; p < 8; ++p)
-            EXPECT_TRUE(std::equal(memory.channels[p].begin(), memory.channels[p].end(), view.pages[p].begin(),
-                                   view.pages[p].end()))
+            EXPECT_TRUE(std::equal(memory.channels[p].begin(), memory.channels[p].end(), received.pages[p].begin(),
+                                   received.pages[p].end()))
                 << "channel " << p;
     }
 
@@ -91,10 +94,11 @@ struct SimRig {
     platform::SteadyClock clock;
     serial::TComm comm;
     RecorderHost host;
-    platform::MainWindowState state;
+    serial::LineState state;
     protocol::LinkLayer link;
     process::LogImage logImage{};
-    RecorderView view;
+    ChannelPageRecorder received;
+    protocol::ChannelPageHandler onPage = received.handler();
     protocol::ArchiveDownload download;
 };
 
@@ -108,16 +112,13 @@ TEST(SimDownload, WholeDownloadInBothVariants)
         SCOPED_TRACE(args[3]);
         SimRig rig(args);
         ASSERT_TRUE(rig.ready()) << "lvk9-sim did not come up";
-        rig.view.tab = 4;
-        rig.download.SpeedButtonReadClick();
+        EXPECT_EQ(rig.run(), DownloadOutcome::Success);
 
         EXPECT_EQ(rig.attempts(), 1);
-        EXPECT_EQ(rig.view.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(rig.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         rig.expectAllChannels();
-        ASSERT_EQ(rig.view.stored.size(), 1u);
         EXPECT_EQ(rig.logImage, rig.memory.log);
         EXPECT_EQ(rig.host.progress, 34832);
-        EXPECT_EQ(rig.view.tab, 4);
         rig.expectIdle();
     }
 }
@@ -145,14 +146,17 @@ TEST(SimDownload, FailureTable)
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
         SimRig rig(args);
         ASSERT_TRUE(rig.ready()) << "lvk9-sim did not come up";
-        rig.download.SpeedButtonReadClick();
+        const DownloadOutcome outcome = rig.run();
 
         EXPECT_EQ(rig.attempts(), c.attempts);
-        EXPECT_EQ(rig.view.decoded.size(), c.decoded);
+        EXPECT_EQ(rig.received.decoded.size(), c.decoded);
         rig.expectAllChannels();
-        EXPECT_EQ(rig.view.stored.size(), c.logStored ? 1u : 0u);
         if (c.logStored) {
+            EXPECT_EQ(outcome, DownloadOutcome::Success);
             EXPECT_EQ(rig.logImage, rig.memory.log);
+        } else {
+            EXPECT_EQ(outcome, DownloadOutcome::LogNotAccepted);
+            EXPECT_EQ(rig.logImage, process::LogImage{}) << "left as it was";
         }
         EXPECT_EQ(rig.host.panels[0], c.panel0);
         rig.expectIdle();
@@ -164,14 +168,14 @@ TEST(SimDownload, CancelStopsAfterTheCurrentPage)
     SimRig rig({"--blocks", "1", "--ack", "1"});
     ASSERT_TRUE(rig.ready()) << "lvk9-sim did not come up";
     rig.host.onPump = [&] {
-        if (rig.view.decoded.size() == 2)
+        if (rig.received.decoded.size() == 2)
             rig.download.btnCancelClick();
     };
     const auto start = std::chrono::steady_clock::now();
-    rig.download.SpeedButtonReadClick();
+    EXPECT_EQ(rig.run(), DownloadOutcome::Cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(rig.view.decoded, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(rig.view.stored.empty());
+    EXPECT_EQ(rig.received.decoded, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rig.logImage, process::LogImage{});
     EXPECT_EQ(rig.attempts(), 1);
     rig.expectIdle();
 }

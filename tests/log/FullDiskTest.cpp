@@ -53,7 +53,7 @@ TEST(FullDisk, AMonthThatCannotBeWrittenWholeLeavesTheOldFile)
     block->logImage = makeImage('B', {2017, 3, 1, 0}, pointerToRecord(0));
     fillRecord(block->logImage, 0, 70);
     LogMonths months;
-    RecorderHost first;
+    RecorderHost first = storeHost();
     ASSERT_EQ(StoreLogPages(*block, months, dir.path(), "", ".", first), LogStoreOutcome::Stored);
     fs::remove(folder / "1702.rlg");
     fs::remove(folder / "1703.ini");
@@ -63,7 +63,7 @@ TEST(FullDisk, AMonthThatCannotBeWrittenWholeLeavesTheOldFile)
     // (5984 bytes) does not.
     fillRecord(block->logImage, 1, 71);
     block->logImage[kImageWritePointer] = static_cast<std::uint8_t>(pointerToRecord(1) & 0xFF);
-    RecorderHost host;
+    RecorderHost host = storeHost();
     LogStoreOutcome outcome{};
     {
         FileSizeLimit limit(5700);
@@ -71,9 +71,9 @@ TEST(FullDisk, AMonthThatCannotBeWrittenWholeLeavesTheOldFile)
         outcome = StoreLogPages(*block, months, dir.path(), "", ".", host);
     }
     EXPECT_EQ(outcome, LogStoreOutcome::WriteFailed);
-    EXPECT_EQ(host.boxTexts(),
+    EXPECT_EQ(host.script.messageTexts(),
         std::vector<std::string>{"Не удалось обновить журнал пропарки.\nВозможно нет места на диске"});
-    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_TRUE(statusTexts(host).empty());
     EXPECT_EQ(readFile(folder / "1703.rlg"), march);
     EXPECT_FALSE(fs::exists(folder / "1703.rlg.tmp"));
     EXPECT_EQ(fs::file_size(folder / "1702.rlg"), 5600u);  // saved before the failure, stays

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "log/LogImage.h"
-#include "platform/Host.h"
-#include "process/BlockData.h"
+#include "RecorderHost.h"
+#include "TempDir.h"
 
-#include "../support/TempDir.h"
+#include "log/LogImage.h"
+#include "process/BlockData.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,54 +19,24 @@
 
 namespace lvk9::log::test {
 
-// Records what the store shows and answers questions from a script. A question without a
-// scripted answer fails the test and is answered No.
-class RecorderHost final : public platform::Host {
-public:
-    std::vector<platform::MessageBoxRequest> boxes;
-    std::vector<std::string> statusTexts;  // panel 0
-    std::deque<platform::MsgResult> answers;
+using RecorderHost = lvk9::test::RecorderHost;
 
-    void pumpMessages() override {}
-    void setLinkLamp(platform::LampColor color) override { m_lamp = color; }
-    platform::LampColor linkLamp() const override { return m_lamp; }
-    void setStatusText(int panel, const std::string& text) override
-    {
-        EXPECT_EQ(panel, 0);
-        statusTexts.push_back(text);
-    }
-    void setProgressVisible(bool) override {}
-    bool progressVisible() const override { return false; }
-    void setProgressRange(int, int) override {}
-    void setProgressPosition(int) override {}
-    int progressPosition() const override { return 0; }
-    void setCancelVisible(bool) override {}
+// The store's host: boxes with only an OK button are acknowledged; a question needs a
+// scripted answer.
+inline RecorderHost storeHost()
+{
+    RecorderHost host;
+    host.script.acknowledgeOkBoxes();
+    return host;
+}
 
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override
-    {
-        boxes.push_back(request);
-        if (request.buttons == platform::MsgButtons::Ok)
-            return platform::MsgResult::Ok;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << request.text;
-            return platform::MsgResult::No;
-        }
-        const auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::vector<std::string> boxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& b : boxes)
-            texts.push_back(b.text);
-        return texts;
-    }
-
-private:
-    platform::LampColor m_lamp = platform::LampColor::ButtonFace;
-};
+// What the store wrote on the status bar; it has panel 0 only.
+inline std::vector<std::string> statusTexts(const RecorderHost& host)
+{
+    for (const auto& t : host.texts)
+        EXPECT_EQ(t.panel, 0) << t.text;
+    return host.textsOf(0);
+}
 
 using TempDir = testsupport::TempDir;
 

@@ -93,9 +93,9 @@ TEST(MonthLogFile, LoadReadsWhatSaveWrote)
     ASSERT_TRUE(SaveMonthLog(saved, dir.path(), 12));
 
     LogMonths loaded;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_FALSE(LoadMonthLog(loaded, dir.path() / "1612.rlg", 12, 16, host));
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(loaded.month(12).year, 16);
     EXPECT_FALSE(loaded.month(12).changed);
     EXPECT_TRUE(std::ranges::equal(loaded.month(12).data(), log.data()));
@@ -106,9 +106,9 @@ TEST(MonthLogFile, LoadOfAMissingFileKeepsTheMonth)
     TempDir dir;
     LogMonths months;
     months.month(3).data()[0] = 42;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_FALSE(LoadMonthLog(months, dir.path() / "1703.rlg", 3, 17, host));
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(months.month(3).year, kNoYear);
     EXPECT_EQ(months.month(3).data()[0], 42);
 }
@@ -120,7 +120,7 @@ TEST(MonthLogFile, LoadDoesNotCheckTheVersion)
     std::copy_n("02.13x", 6, file.begin() + 19);
     writeFile(dir.path() / "1703.rlg", file);
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_FALSE(LoadMonthLog(months, dir.path() / "1703.rlg", 3, 17, host));
     EXPECT_EQ(months.month(3).data()[100], 60);
 }
@@ -140,14 +140,14 @@ TEST_P(DamagedHeader, IsReportedAndLeavesTheMonthEmpty)
     writeFile(dir.path() / "1703.rlg", file);
 
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_TRUE(LoadMonthLog(months, dir.path() / "1703.rlg", 3, 17, host));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text,
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text,
         "Структура данных файла журнала пропарки (март 2017) нарушена\n"
         "Возможна потеря ранее сохраненных данных");
-    EXPECT_EQ(host.boxes[0].icon, platform::MsgIcon::Warning);
-    EXPECT_EQ(host.boxes[0].buttons, platform::MsgButtons::Ok);
+    EXPECT_EQ(host.boxes()[0].icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(host.boxes()[0].buttons, platform::MsgButtons::Ok);
     EXPECT_EQ(months.month(3).year, kNoYear);
     EXPECT_EQ(std::ranges::count(months.month(3).data(), 0xFF), 5952);
 }
@@ -172,9 +172,9 @@ TEST(MonthLogFile, ShortDataIsReportedAndWhatWasReadStays)
     writeFile(dir.path() / "1703.rlg", file);
 
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_TRUE(LoadMonthLog(months, dir.path() / "1703.rlg", 3, 17, host));
-    EXPECT_EQ(host.boxTexts().size(), 1u);
+    EXPECT_EQ(host.script.messageTexts().size(), 1u);
     const MonthLog& log = months.month(3);
     EXPECT_EQ(log.year, 17);
     EXPECT_EQ(log.data()[log.size() - 2], 60);
@@ -186,10 +186,10 @@ TEST(MonthLogFile, LoadNamesTheExpectedMonthAndYear)
     TempDir dir;
     writeFile(dir.path() / "0912.rlg", monthFile("08", 12, 60));
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_TRUE(LoadMonthLog(months, dir.path() / "0912.rlg", 12, 9, host));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text.substr(0, host.boxes[0].text.find('\n')),
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text.substr(0, host.boxes()[0].text.find('\n')),
         "Структура данных файла журнала пропарки (декабрь 2009) нарушена");
 }
 
@@ -200,7 +200,7 @@ TEST(MonthLogFile, ALongerFileIsReadUpToTheMonthSize)
     file.resize(file.size() + 500, 61);
     writeFile(dir.path() / "1702.rlg", file);
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
     EXPECT_FALSE(LoadMonthLog(months, dir.path() / "1702.rlg", 2, 17, host));
     EXPECT_EQ(std::ranges::count(months.month(2).data(), 60), 5568);
 }

@@ -59,7 +59,7 @@ protected:
     TempDir dir;
     std::unique_ptr<process::BlockData> block = std::make_unique<process::BlockData>();
     LogMonths months;
-    RecorderHost host;
+    RecorderHost host = storeHost();
 };
 
 TEST_F(Store, ABrokenImageIsRefusedAndNothingIsCreated)
@@ -68,11 +68,12 @@ TEST_F(Store, ABrokenImageIsRefusedAndNothingIsCreated)
              +[](process::LogImage& i) { i[1] = 0x00; }}) {
         block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(3));
         spoil(block->logImage);
-        RecorderHost h;
+        RecorderHost h = storeHost();
         EXPECT_EQ(StoreLogPages(*block, months, dir.path(), kFirm, ".", h), LogStoreOutcome::ImageBroken);
-        EXPECT_EQ(h.boxTexts(), std::vector<std::string>{"Структура данных для обновления журнала пропарки нарушена"});
-        EXPECT_EQ(h.boxes[0].icon, MsgIcon::Warning);
-        EXPECT_TRUE(h.statusTexts.empty());
+        EXPECT_EQ(h.script.messageTexts(),
+            std::vector<std::string>{"Структура данных для обновления журнала пропарки нарушена"});
+        EXPECT_EQ(h.boxes()[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(statusTexts(h).empty());
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
 }
@@ -85,7 +86,7 @@ TEST_F(Store, HoursAcrossNewYearGoToTheDecemberAndJanuaryFiles)
         setRecord(block->logImage, k, {static_cast<std::uint8_t>(100 + k), 51, 52, 53, 54, 55, 56, 57});
 
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(rlgFiles(), (std::vector<std::string>{"1612.rlg", "1701.rlg"}));
     const auto january = readFile(folder() / "1701.rlg");
     EXPECT_EQ(std::string(january.begin(), january.begin() + 32), "Log File of LVK-9 V01.00 17.01\r\n");
@@ -98,7 +99,7 @@ TEST_F(Store, HoursAcrossNewYearGoToTheDecemberAndJanuaryFiles)
     EXPECT_EQ(stored("1701", 1, 3, 1), 107);
     EXPECT_EQ(stored("1701", 1, 4, 1), 0xFF);
     EXPECT_EQ(stored("1612", 31, 19, 1), 0xFF);  // the previous pass is empty
-    EXPECT_EQ(host.statusTexts, std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 8"});
+    EXPECT_EQ(statusTexts(host), std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 8"});
 }
 
 TEST_F(Store, ASecondStoreOfTheSameImageAddsNothingAndRewritesNoMonth)
@@ -112,10 +113,10 @@ TEST_F(Store, ASecondStoreOfTheSameImageAddsNothingAndRewritesNoMonth)
     for (const char* name : {"1612.rlg", "1701.rlg"})
         fs::last_write_time(folder() / name, old);
     LogMonths freshMonths;
-    RecorderHost second;
+    RecorderHost second = storeHost();
     EXPECT_EQ(StoreLogPages(*block, freshMonths, dir.path(), kFirm, ".", second), LogStoreOutcome::Stored);
-    EXPECT_TRUE(second.boxes.empty());
-    EXPECT_EQ(second.statusTexts, std::vector<std::string>{kNothingAdded});
+    EXPECT_TRUE(second.boxes().empty());
+    EXPECT_EQ(statusTexts(second), std::vector<std::string>{kNothingAdded});
     for (const char* name : {"1612.rlg", "1701.rlg"})
         EXPECT_EQ(fs::last_write_time(folder() / name), old) << name;
     for (int m = 1; m <= 12; ++m)
@@ -144,11 +145,11 @@ TEST_F(Store, AnEmptyHourInTheImageNeverErasesAStoredValue)
 
     for (std::size_t k = 0; k < 4; ++k)
         block->logImage[recordOffset(k) + 2] = 0xFF;  // channel 3 empty now
-    RecorderHost second;
+    RecorderHost second = storeHost();
     EXPECT_EQ(StoreLogPages(*block, months, dir.path(), kFirm, ".", second), LogStoreOutcome::Stored);
-    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_TRUE(second.boxes().empty());
     EXPECT_EQ(readFile(folder() / "1703.rlg"), before);
-    EXPECT_EQ(second.statusTexts, std::vector<std::string>{kNothingAdded});
+    EXPECT_EQ(statusTexts(second), std::vector<std::string>{kNothingAdded});
 }
 
 TEST_F(Store, AValueIntoAStoredEmptyHourIsAddedWithoutAQuestion)
@@ -158,11 +159,11 @@ TEST_F(Store, AValueIntoAStoredEmptyHourIsAddedWithoutAQuestion)
     ASSERT_EQ(store(), LogStoreOutcome::Stored);
 
     fillRecord(block->logImage, 1, 101);
-    RecorderHost second;
+    RecorderHost second = storeHost();
     EXPECT_EQ(StoreLogPages(*block, months, dir.path(), kFirm, ".", second), LogStoreOutcome::Stored);
-    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_TRUE(second.boxes().empty());
     EXPECT_EQ(stored("1703", 10, 6, 4), 101);
-    EXPECT_EQ(second.statusTexts, std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 1"});
+    EXPECT_EQ(statusTexts(second), std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 1"});
 }
 
 class StoreConflict : public Store {
@@ -181,7 +182,7 @@ protected:
         fillRecord(block->logImage, 3, 100);
         block->channels[0].processCount = 1;
         block->channels[0].processIndex[0] = entryB(LayoutB{});
-        host = RecorderHost{};
+        host = storeHost();
     }
 
     std::vector<std::uint8_t> before;
@@ -189,27 +190,27 @@ protected:
 
 TEST_F(StoreConflict, IsAskedOnceAndOverwrittenAfterYes)
 {
-    host.answers = {MsgResult::Yes};
+    host.script.answerMessage(MsgResult::Yes);
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, kConflict);
-    EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, kConflict);
+    EXPECT_EQ(host.boxes()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(stored("1703", 10, 5, 1), 110);
     EXPECT_EQ(stored("1703", 10, 7, 8), 110);
     EXPECT_EQ(stored("1703", 10, 8, 1), 100);
     EXPECT_TRUE(fs::exists(folder() / "1703.ini"));
     // The store was redone from the start: the new hour is counted once.
-    EXPECT_EQ(host.statusTexts, std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 1"});
+    EXPECT_EQ(statusTexts(host), std::vector<std::string>{"Журнал пропарки: добавлено часов данных: 1"});
 }
 
 TEST_F(StoreConflict, NoLeavesEveryFileAsItWas)
 {
-    host.answers = {MsgResult::No};
+    host.script.answerMessage(MsgResult::No);
     EXPECT_EQ(store(), LogStoreOutcome::Declined);
-    EXPECT_EQ(host.boxTexts(), std::vector<std::string>{kConflict});
+    EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{kConflict});
     EXPECT_EQ(readFile(folder() / "1703.rlg"), before);
     EXPECT_FALSE(fs::exists(folder() / "1703.ini"));
-    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_TRUE(statusTexts(host).empty());
 }
 
 TEST_F(Store, AMonthFileOfAnotherYearIsReportedAndRewrittenFromTheMergedValues)
@@ -223,7 +224,7 @@ TEST_F(Store, AMonthFileOfAnotherYearIsReportedAndRewrittenFromTheMergedValues)
     block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(0));
     fillRecord(block->logImage, 0, 70);
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
-    EXPECT_EQ(host.boxTexts(), std::vector<std::string>{
+    EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{
         "Структура данных файла журнала пропарки (март 2017) нарушена\nВозможна потеря ранее сохраненных данных"});
     const auto rewritten = readFile(folder() / "1703.rlg");
     EXPECT_EQ(std::string(rewritten.begin(), rewritten.begin() + 32), "Log File of LVK-9 V01.00 17.03\r\n");
@@ -244,7 +245,7 @@ TEST_F(Store, AShortMonthFileKeepsWhatWasReadPlusTheMergedValues)
     block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(0));
     fillRecord(block->logImage, 0, 70);
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
-    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(readFile(folder() / "1703.rlg").size(), 5984u);
     EXPECT_EQ(stored("1703", 1, 0, 1), 60);
     EXPECT_EQ(stored("1703", 10, 5, 1), 70);
@@ -266,7 +267,7 @@ TEST_F(Store, StatusAfterSeventyTwoNewHours)
     for (std::size_t k = 0; k < 72; ++k)
         block->logImage[recordOffset(k) + 3] = 75;
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
-    EXPECT_EQ(host.statusTexts, std::vector<std::string>{"Журнал пропарки: добавлено суток данных:3"});
+    EXPECT_EQ(statusTexts(host), std::vector<std::string>{"Журнал пропарки: добавлено суток данных:3"});
 }
 
 TEST_F(Store, ProcessEntriesGoToTheMonthOfTheirStart)
@@ -316,8 +317,8 @@ TEST_F(Store, AProcessEntryThatCannotBeWrittenShowsTheFailedWriteMessage)
     block->channels[0].processIndex[0] = entryB(LayoutB{});
     block->channels[0].processCount = 1;
     EXPECT_EQ(store(), LogStoreOutcome::WriteFailed);
-    EXPECT_EQ(host.boxTexts(), std::vector<std::string>{kWriteFailed});
-    EXPECT_TRUE(host.statusTexts.empty());
+    EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_TRUE(statusTexts(host).empty());
     EXPECT_EQ(stored("1703", 10, 5, 1), 70);  // the months were saved before
 }
 
@@ -329,10 +330,10 @@ TEST_F(Store, AFirmNameThatIsNotOnePlainFolderIsRefusedAndNothingIsWritten)
     block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(0));
     fillRecord(block->logImage, 0, 70);
     for (const char* firm : {"..", " .. ", "../x", "a/b", "C:\\x", "Цех\n2", "NUL"}) {
-        RecorderHost h;
+        RecorderHost h = storeHost();
         EXPECT_EQ(StoreLogPages(*block, months, programDir, firm, ".", h), LogStoreOutcome::WriteFailed) << firm;
-        EXPECT_EQ(h.boxTexts(), std::vector<std::string>{kWriteFailed}) << firm;
-        EXPECT_TRUE(h.statusTexts.empty());
+        EXPECT_EQ(h.script.messageTexts(), std::vector<std::string>{kWriteFailed}) << firm;
+        EXPECT_TRUE(statusTexts(h).empty());
     }
     EXPECT_TRUE(fs::is_empty(programDir));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -343,7 +344,7 @@ TEST_F(Store, AFolderThatCannotBeCreatedShowsTheFailedWriteMessage)
     writeFile(dir.path() / "Log", {0});
     block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(0));
     EXPECT_EQ(store(), LogStoreOutcome::WriteFailed);
-    EXPECT_EQ(host.boxTexts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{kWriteFailed});
 }
 
 TEST_F(Store, BlockZeroAndAnEmptyFirmName)

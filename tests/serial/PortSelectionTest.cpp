@@ -3,14 +3,14 @@
 #include "platform/SerialDevicePlatform.h"
 #include "serial/QueueDispatcher.h"
 #include "PtyPair.h"
+#include "RecorderHost.h"
 #include "TempProgramDir.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lvk9::serial {
 namespace {
@@ -20,51 +20,15 @@ using platform::MsgResult;
 using test::PtyPair;
 using test::TempProgramDir;
 
-// Answers the questions from a script and records what the window was asked to show.
-class RecorderHost final : public platform::Host {
-public:
-    struct Answer {
-        MsgResult result;
-        std::function<void()> before;  // what the user does before pressing the button
-    };
+using RecorderHost = lvk9::test::RecorderHost;
 
-    void pumpMessages() override { ++pumps; }
-    void setLinkLamp(LampColor color) override
-    {
-        lamp = color;
-        lamps.push_back(color);
-    }
-    LampColor linkLamp() const override { return lamp; }
-    void setStatusText(int panel, const std::string& text) override { panels[panel] = text; }
-    void setProgressVisible(bool visible) override { progress = visible; }
-    bool progressVisible() const override { return progress; }
-    void setProgressRange(int, int) override {}
-    void setProgressPosition(int position) override { progressPos = position; }
-    int progressPosition() const override { return progressPos; }
-    void setCancelVisible(bool) override {}
-    MsgResult messageBox(const platform::MessageBoxRequest& request) override
-    {
-        boxes.push_back(request);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << request.text;
-            return MsgResult::Ignore;
-        }
-        Answer answer = std::move(answers.front());
-        answers.pop_front();
-        if (answer.before)
-            answer.before();
-        return answer.result;
-    }
-
-    int pumps = 0;
-    LampColor lamp = LampColor::ButtonFace;
-    std::vector<LampColor> lamps;
-    std::map<int, std::string> panels;
-    bool progress = false;
-    int progressPos = 0;
-    std::vector<platform::MessageBoxRequest> boxes;
-    std::deque<Answer> answers;
-};
+std::vector<LampColor> lampColors(const RecorderHost& host)
+{
+    std::vector<LampColor> colors;
+    for (const auto& lamp : host.lamps)
+        colors.push_back(lamp.color);
+    return colors;
+}
 
 std::string missingText(int n)
 {
@@ -114,9 +78,9 @@ protected:
     platform::PortMap map;
     QueueDispatcher events;
     TComm comm;
-    RecorderHost host;
     platform::VirtualClock clock;
-    platform::MainWindowState state;
+    RecorderHost host{clock};
+    serial::LineState state;
     std::vector<int> exitCodes;
     PortSelection selection;
 };
@@ -167,7 +131,7 @@ TEST_F(PortSelectionTest, SelectingAListedPortOpensItAndSetsItUp)
     EXPECT_TRUE(comm.Enabled());
     EXPECT_EQ(comm.DeviceName(), "\\\\.\\COM5");
     EXPECT_EQ(host.panels[2], "COM5");
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes().empty());
     // Two message-pumping pauses of 50 ms; a pseudo-terminal reads CTS off, so no more.
     EXPECT_EQ(clock.tickCount() - start, 100u);
     EXPECT_GT(host.pumps, 0);
@@ -189,15 +153,15 @@ TEST_F(PortSelectionTest, AMissingPortAsksAbortRetryOrIgnore)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
-        host.boxes.clear();
+        host.script = {};
         exitCodes.clear();
-        host.answers.push_back({c.answer, nullptr});
+        host.script.answerMessage(c.answer);
         EXPECT_EQ(selection.SelectSerialPort(5, false), c.result);
         EXPECT_EQ(exitCodes, c.exitCodes);
         EXPECT_TRUE(state.PortFailed);
         EXPECT_FALSE(comm.Enabled());
-        ASSERT_EQ(host.boxes.size(), 1u);
-        const auto& box = host.boxes[0];
+        ASSERT_EQ(host.boxes().size(), 1u);
+        const auto& box = host.boxes()[0];
         EXPECT_EQ(box.text, missingText(5));
         EXPECT_EQ(box.caption, "");  // the application title
         EXPECT_EQ(box.buttons, platform::MsgButtons::AbortRetryIgnore);
@@ -206,10 +170,10 @@ TEST_F(PortSelectionTest, AMissingPortAsksAbortRetryOrIgnore)
     }
 
     // Retry after plugging in an adapter that shows up as COM5: the ports are listed again.
-    host.boxes.clear();
-    host.answers.push_back({MsgResult::Retry, [&] { dir.link("COM5", pty.slavePath()); }});
+    host.script = {};
+    host.script.answerMessage(MsgResult::Retry, [&] { dir.link("COM5", pty.slavePath()); });
     EXPECT_EQ(selection.SelectSerialPort(5, false), kPortSelected);
-    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_FALSE(state.PortFailed);
     EXPECT_TRUE(bytesReach(pty));
 }
@@ -220,23 +184,23 @@ TEST_F(PortSelectionTest, ABusyPortAsksAbortRetryOrIgnore)
     dir.link("COM2", pty.slavePath());
     auto holder = holdPort("COM2");
 
-    host.answers.push_back({MsgResult::Ignore, nullptr});
+    host.script.answerMessage(MsgResult::Ignore);
     EXPECT_EQ(selection.SelectSerialPort(2, false), kPortBusy);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, busyText(2));
-    EXPECT_EQ(host.boxes[0].buttons, platform::MsgButtons::AbortRetryIgnore);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, busyText(2));
+    EXPECT_EQ(host.boxes()[0].buttons, platform::MsgButtons::AbortRetryIgnore);
     EXPECT_TRUE(state.PortFailed);
     EXPECT_EQ(host.panels[2], "COM2");
 
-    host.answers.push_back({MsgResult::Abort, nullptr});
+    host.script.answerMessage(MsgResult::Abort);
     EXPECT_EQ(selection.SelectSerialPort(2, false), kPortAborted);
     EXPECT_EQ(exitCodes, std::vector<int>{kAbortExitCode});
 
     EXPECT_EQ(selection.SelectSerialPort(2, true), kPortBusy);  // silent: no question
-    EXPECT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes().size(), 2u);
 
     // Retry once the other program has let go.
-    host.answers.push_back({MsgResult::Retry, [&] { holder.reset(); }});
+    host.script.answerMessage(MsgResult::Retry, [&] { holder.reset(); });
     EXPECT_EQ(selection.SelectSerialPort(2, false), kPortSelected);
     EXPECT_FALSE(state.PortFailed);
     EXPECT_TRUE(bytesReach(pty));
@@ -249,7 +213,7 @@ TEST_F(PortSelectionTest, ASilentSelectionOfAMissingPortKeepsTheOpenPort)
     ASSERT_EQ(selection.SelectSerialPort(5, false), kPortSelected);
 
     EXPECT_EQ(selection.SelectSerialPort(6, true), kPortMissing);
-    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes().empty());
     EXPECT_TRUE(state.PortFailed);
     EXPECT_TRUE(comm.Enabled());
     EXPECT_EQ(comm.DeviceName(), "\\\\.\\COM5");
@@ -311,7 +275,7 @@ TEST_F(PortSelectionTest, APulledAdapterIsRefusedAndWorksAgainWhenBack)
     first->closeMaster();  // pulled out: the device node goes, the link dangles
     EXPECT_FALSE(selection.EnsurePortReady());
     EXPECT_TRUE(state.PortFailed);
-    EXPECT_TRUE(host.panels.find(0) == host.panels.end());  // refused without a word
+    EXPECT_TRUE(host.textsOf(0).empty());  // refused without a word
     EXPECT_EQ(comm.Write(std::vector<std::uint8_t>{1}), 0);
 
     PtyPair second;
@@ -336,7 +300,8 @@ TEST_F(PortSelectionTest, APortListedButNotOpenableShowsTheRedLamp)
     EXPECT_TRUE(state.PortFailed);
     EXPECT_EQ(host.panels[0], "Выбранный COM-порт отсутствует");
     EXPECT_EQ(host.panels[1], "");
-    EXPECT_EQ(host.lamps, (std::vector<LampColor>{LampColor::Red, LampColor::ButtonFace}));
+    ASSERT_EQ(lampColors(host), (std::vector<LampColor>{LampColor::Red, LampColor::ButtonFace}));
+    EXPECT_GE(host.lamps[1].at - host.lamps[0].at, 200u) << "red for a while";
     EXPECT_GE(clock.tickCount() - start, 200u);
 
     holder.reset();
@@ -435,7 +400,7 @@ TEST(PortLineSetUp, TheAdapterIsWokenAndLeftReceiving)
         TComm comm(std::make_shared<LineRecorderFactory>(c.modemBits, log));
         RecorderHost host;
         platform::VirtualClock clock;
-        platform::MainWindowState state;
+        serial::LineState state;
         PortSelection selection(comm, map, host, clock, state, [](int) { FAIL() << "ended"; });
 
         const std::uint32_t start = clock.tickCount();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
@@ -36,8 +38,24 @@ public:
     }
     std::string path(const std::string& name) const { return str(name); }
 
+    // Text files written and read whole.
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(m_root / name, std::ios::binary) << bytes;
+        return path(name);
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(m_root / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
 private:
     std::filesystem::path m_root;
 };
 
 } // namespace lvk9::testsupport
+
+namespace lvk9::test {
+using TempDir = testsupport::TempDir;
+}

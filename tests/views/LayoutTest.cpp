@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 using namespace lvk9::views;
-using lvk9::platform::ScreenSize;
-using lvk9::platform::WindowRect;
+using lvk9::app::ScreenSize;
+using lvk9::app::WindowRect;
 
 TEST(MainLayout, DesignWindowGivesTheDesignColumns)
 {

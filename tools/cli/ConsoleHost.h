@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/Host.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
 namespace lvk9::cli {
 
-// The host seam on a console: status texts and message boxes become lines on the error
-// stream, the progress bar a percentage on one line (only on a terminal), and questions get
-// the answers fixed by the command line, since nobody is there to answer them.
-class ConsoleHost final : public platform::Host {
+// The host and dialogs seams on a console: status texts and message boxes become lines on the
+// error stream, the progress bar a percentage on one line (only on a terminal), and questions
+// get the answers fixed by the command line, since nobody is there to answer them. File
+// dialogs are cancelled.
+class ConsoleHost final : public platform::Host, private platform::Dialogs {
 public:
     ConsoleHost(std::ostream& err, bool showProgress);
 
@@ -31,12 +34,21 @@ public:
     void setProgressPosition(int position) override;
     int progressPosition() const override { return m_position; }
     void setCancelVisible(bool) override {}
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override;
+    platform::Dialogs& dialogs() override { return *this; }
 
     // Error stream lines written so far for message boxes.
     int messageCount() const { return m_messages; }
 
 private:
+    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override;
+    std::optional<platform::FileDialogAnswer> getOpenFileName(const platform::FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<platform::FileDialogAnswer> getSaveFileName(const platform::FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
     void line(const std::string& text);
     void endProgressLine();
 

@@ -1,20 +1,12 @@
 #include "cli/Commands.h"
-#include "cli/ConsoleDownloadView.h"
 #include "cli/ConsoleHost.h"
-#include "cli/ConsolePort.h"
 #include "cli/ExitCodes.h"
-#include "cli/FirmNameSetting.h"
 #include "cli/SystemText.h"
 
+#include "app/ProgramModel.h"
 #include "files/AllProcessesFile.h"
 #include "files/FileIo.h"
 #include "log/LogFolder.h"
-#include "platform/MainSettings.h"
-#include "platform/SerialDevicePlatform.h"
-#include "protocol/ArchiveDownload.h"
-#include "protocol/BlockReceiver.h"
-#include "protocol/LinkLayer.h"
-#include "serial/Comm.h"
 
 #include <cstdlib>
 #include <exception>
@@ -78,49 +70,38 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
     if (ec || !std::filesystem::is_directory(outFolder, ec))
         return failWith(err, kExitFileNotWritten, "no folder for " + o.out);
 
-    platform::SettingsFile settings(platform::settingsFilePath(dirText));
-    const std::string firm = o.firm ? *o.firm : firmNameShownByWindow(settings);
-    const bool coolMode = platform::readHeaderFlags(settings).CoolMode54321;
-    const auto chambers = platform::readChamberNames(settings, o.block);
-    const std::string separator = localeDecimalSeparator();
-    std::array<process::TableContext, 8> contexts;
-    for (std::size_t k = 0; k < contexts.size(); ++k)
-        contexts[k] = {chambers[k], coolMode, separator};
-
     ConsoleHost host(err, showProgress);
     host.setYesAnswer(o.overwrite);
     platform::SteadyClock clock;
-    platform::MainWindowState state;
-    const platform::PortMap portMap(*dir);
-    serial::TComm comm(platform::makePlatformSerialDeviceFactory(portMap));
-    serial::applyComm1Settings(comm);
 
     try {
-        ConsolePort port(comm, portMap, host, clock, state);
-        switch (o.com ? port.openCom(*o.com) : port.openDevice(o.device)) {
-        case PortOpen::Open:
+        app::ModelConfig config;
+        config.programDir = dirText;
+        config.decimalSeparator = localeDecimalSeparator();
+        app::ProgramModel model(std::move(config), host, clock);
+        model.loadSettingsForConsole(o.block);
+        if (o.firm)
+            model.useFirmName(*o.firm);
+
+        app::Line& line = model.line();
+        switch (o.com ? line.openCom(*o.com) : line.openDevice(o.device)) {
+        case app::PortOpen::Open:
             break;
-        case PortOpen::Missing:
+        case app::PortOpen::Missing:
             return failWith(err, kExitNoPort, "no port: " + portName(o) + " does not exist");
-        case PortOpen::Busy:
+        case app::PortOpen::Busy:
             return failWith(err, kExitPortBusy, "port busy: " + portName(o) + " is held by another program");
         }
 
-        process::BlockData block;
-        log::LogMonths months;
-        protocol::BlockReceiver receiver(block, months, host, *dir, separator);
-        protocol::LinkLayer link(comm, host, clock, state, [&port] { return port.ReopenPort(); });
-        ConsoleDownloadView view(receiver, port, o.block, contexts);
-        protocol::ArchiveDownload download(link, view, block.logImage);
-        download.setMaxAttempts(o.attempts);
+        model.setMaxAttempts(o.attempts);
         host.setOnPump([&] {
             if (interrupted && interrupted())
-                download.btnCancelClick();
+                model.cancel();
         });
-        download.SpeedButtonReadClick();
+        const protocol::DownloadOutcome outcome = model.readBlock(o.block);
         host.setOnPump({});
 
-        switch (download.lastOutcome()) {
+        switch (outcome) {
         case protocol::DownloadOutcome::Success:
             break;
         case protocol::DownloadOutcome::NoPort:
@@ -134,14 +115,12 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
             return failWith(err, kExitNoReply, "no reply from block " + std::to_string(o.block) + " after "
                 + std::to_string(o.attempts) + (o.attempts == 1 ? " attempt" : " attempts"));
         }
-        comm.Close();
+        line.comm().Close();
 
-        const auto bytes = files::writeAllProcessesFile(block);
+        const auto bytes = files::writeAllProcessesFile(model.blockData());
         if (!files::writeFileAtomically(outPath, bytes))
             return failWith(err, kExitFileNotWritten, "file not written: " + o.out);
-        if (!view.logComplete())
-            return failWith(err, kExitLogNotReceived, "journal not received");
-        return storeFailure(err, receiver.StoreLogPages(firm));
+        return storeFailure(err, model.storeJournal());
     } catch (const std::exception& e) {
         return failWith(err, kExitNoReply, std::string("serial port failure: ") + e.what());
     }

@@ -8,7 +8,7 @@
 #include "files/FileNaming.h"
 #include "files/ProcessFile.h"
 #include "log/LogFolder.h"
-#include "platform/MainSettings.h"
+#include "app/AppSettings.h"
 #include "process/ChannelView.h"
 #include "process/ProcessCaption.h"
 #include "process/ProcessHeader.h"
@@ -46,7 +46,7 @@ bool coolModeFor(const CliOptions& o)
     if (!o.programDir)
         return true;
     const platform::SettingsFile settings(platform::settingsFilePath(*o.programDir));
-    return platform::readHeaderFlags(settings).CoolMode54321;
+    return app::readHeaderFlags(settings).CoolMode54321;
 }
 
 } // namespace
