@@ -1,15 +1,14 @@
 #include "SimProcess.h"
 
+#include "ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace lvk9::sim::testing {
 
@@ -23,21 +22,9 @@ int remainingMs(Deadline deadline)
 
 int spawnSim(const std::vector<std::string>& args, int outFd, int errFd)
 {
-    std::vector<std::string> all{LVK9_SIM_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    if (errFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    using lvk9::test::ChildStream;
+    return lvk9::test::spawnChild(LVK9_SIM_PATH, args,
+        {ChildStream::inherit(), ChildStream::toFd(outFd), errFd >= 0 ? ChildStream::toFd(errFd) : ChildStream::inherit()});
 }
 
 std::string readAll(int fd)
@@ -67,23 +54,11 @@ SimProcess::SimProcess(const std::vector<std::string>& args)
         return;
     }
     // The first line of the simulator's output is the device path.
-    const Deadline deadline = after(std::chrono::milliseconds(10000));
-    std::string line;
-    while (line.find('\n') == std::string::npos && remainingMs(deadline) > 0) {
-        pollfd p{m_stdout, POLLIN, 0};
-        if (poll(&p, 1, remainingMs(deadline)) <= 0)
-            break;
-        char c[256];
-        const ssize_t n = read(m_stdout, c, sizeof c);
-        if (n <= 0)
-            break;
-        line.append(c, std::size_t(n));
-    }
-    if (line.find('\n') == std::string::npos) {
+    m_path = lvk9::test::readFirstLine(m_stdout, std::chrono::milliseconds(10000));
+    if (m_path.empty()) {
         m_error = "no device path from lvk9-sim";
         return;
     }
-    m_path = line.substr(0, line.find('\n'));
     m_port = open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_port < 0) {
         m_error = "cannot open " + m_path;

@@ -30,6 +30,10 @@
 namespace lvk9::cli::test {
 namespace {
 
+using lvk9::test::ChildResult;
+using lvk9::test::RunningChild;
+using lvk9::test::runChild;
+
 using lvk9::test::SimChild;
 
 const std::string kCli = LVK9_CLI_PATH;
