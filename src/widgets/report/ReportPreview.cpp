@@ -76,7 +76,7 @@ ReportPreview::ReportPreview(Prepare prepare, const PageDesign& page, platform::
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setModal(true);
-    resize(800, 700);
+    resize(960, 720);
     m_printer.setFullPage(true);
     m_printer.setDocName(m_title);
     m_report = m_prepare(m_page);
