@@ -261,6 +261,41 @@ private slots:
         QCOMPARE(pdfText(QString::fromStdString(cliPdf)), text);
     }
 
+    // What lvk9-cli report refuses, with its exit status and nothing written.
+    void lvk9CliReportRefusals()
+    {
+        const QString out = QString::fromStdString((m_files->root() / "refused.pdf").string());
+        const QString all = QString::fromStdString(m_all);
+        const QString damaged = QString::fromStdString((m_files->root() / "short.lvka").string());
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(100, '\0'));
+        }
+        struct Case {
+            QStringList args;
+            int status;
+        };
+        const Case cases[] = {
+            {{all, QStringLiteral("--process"), QStringLiteral("500")}, 11},
+            {{damaged}, 9},
+            {{all, QStringLiteral("--channel"), QStringLiteral("9")}, 2},
+            {{all, QStringLiteral("--pdf")}, 2},
+        };
+        for (const Case& c : cases) {
+            QProcess cli;
+            QStringList args{QStringLiteral("report")};
+            args << c.args;
+            if (!c.args.contains(QStringLiteral("--pdf")))
+                args << QStringLiteral("--pdf") << out;
+            cli.start(QStringLiteral(LVK9_CLI_PATH), args);
+            QVERIFY(cli.waitForFinished(60000));
+            QCOMPARE(cli.exitCode(), c.status);
+            QVERIFY(!cli.readAllStandardError().isEmpty());
+            QVERIFY(!QFile::exists(out));
+        }
+    }
+
     void decimalCommaReachesTheReportAndTheCsv()
     {
         Window comma(false, ",");
