@@ -9,6 +9,8 @@
 #include "views/FirmNameList.h"
 #include "views/Hint.h"
 #include "views/MainLayout.h"
+#include "views/ProcessReport.h"
+#include "views/ProcessReportWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -326,6 +328,9 @@ void TForm1::SpeedButtonDrawClick()
 
 void TForm1::SpeedButtonClipboardClick()
 {
+    if (views::copyProcessToClipboard(m_model))
+        StatusBar1->setPanelText(0, QString::fromUtf8(views::kCopiedMessage.data(),
+            static_cast<int>(views::kCopiedMessage.size())));
 }
 
 void TForm1::SpeedButtonOpenClick()
@@ -345,6 +350,7 @@ void TForm1::SpeedButtonSaveAllClick()
 
 void TForm1::SpeedButtonPrintClick()
 {
+    views::printProcessReport(m_model, this, SpeedButtonPrint, itmPrint);
 }
 
 void TForm1::itmLogClick()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QComboBox;
 class QLineEdit;
@@ -33,6 +34,15 @@ public:
 
     // The selector and the comment emptied, columns 1 .. 4 of the table cleared.
     void clearView();
+
+    // StringGridChan<n>KeyDown: Ctrl-C (other modifiers allowed) copies the selected range of
+    // the table, or the focused cell without one. True when the key was taken.
+    bool StringGridChanKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The selected range as Ctrl-C copies it; empty without a focused cell.
+    std::string selectedRangeText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_number;

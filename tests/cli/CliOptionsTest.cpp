@@ -59,6 +59,29 @@ TEST(CliOptions, Dump)
     EXPECT_FALSE(parse({"dump", "a.lvk"}).options.coolMode.has_value());
 }
 
+TEST(CliOptions, Report)
+{
+    const auto r = parse({"report", "b.lvka", "--channel", "8", "--process", "0", "--comment", "",
+        "--firm", "Цех 1", "--program-dir", "/p", "--pdf", "out.pdf"});
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.options.command, Command::Report);
+    EXPECT_EQ(r.options.file, "b.lvka");
+    EXPECT_EQ(r.options.channel, 8);
+    EXPECT_EQ(r.options.process, 0);
+    EXPECT_EQ(r.options.comment, "");
+    EXPECT_EQ(r.options.firm, "Цех 1");
+    EXPECT_EQ(r.options.programDir, "/p");
+    EXPECT_EQ(r.options.pdf, "out.pdf");
+
+    // The defaults: first channel with a process, its newest, no comment, the settings' firm.
+    const auto d = parse({"report", "--pdf", "o.pdf", "a.lvk"});
+    ASSERT_TRUE(d.ok) << d.message;
+    EXPECT_FALSE(d.options.channel.has_value());
+    EXPECT_FALSE(d.options.process.has_value());
+    EXPECT_FALSE(d.options.firm.has_value());
+    EXPECT_TRUE(d.options.comment.empty());
+}
+
 TEST(CliOptions, HelpAndVersion)
 {
     EXPECT_EQ(parse({"--help"}).options.command, Command::Help);
@@ -86,6 +109,16 @@ TEST(CliOptions, RefusedWithOneLineReasons)
         {{"dump", "a", "b"}, "unexpected argument: b"},
         {{"dump", "a", "--cool-mode", "2"}, "invalid or missing value for --cool-mode"},
         {{"dump", "a", "--overwrite"}, "unexpected argument: --overwrite"},
+        {{"dump", "a", "--pdf", "o.pdf"}, "unexpected argument: --pdf"},
+        {{"report", "--pdf", "o.pdf"}, "report needs a FILE"},
+        {{"report", "a.lvk"}, "report needs --pdf OUT.pdf"},
+        {{"report", "a.lvk", "--pdf", ""}, "invalid or missing value for --pdf"},
+        {{"report", "a.lvk", "--pdf", "o", "--channel", "0"}, "invalid or missing value for --channel"},
+        {{"report", "a.lvk", "--pdf", "o", "--channel", "9"}, "invalid or missing value for --channel"},
+        {{"report", "a.lvk", "--pdf", "o", "--process", "-1"}, "invalid or missing value for --process"},
+        {{"report", "a.lvk", "--pdf", "o", "--comment"}, "invalid or missing value for --comment"},
+        {{"report", "a.lvk", "--pdf", "o", "--csv"}, "unexpected argument: --csv"},
+        {{"report", "a.lvk", "--pdf", "o", "--block", "1"}, "unexpected argument: --block"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = parse(args);

@@ -61,10 +61,13 @@ ParseResult parseCliOptions(std::span<const std::string_view> args)
         o.command = Command::Download;
     else if (command == "dump")
         o.command = Command::Dump;
+    else if (command == "report")
+        o.command = Command::Report;
     else
         return fail("unknown command: " + std::string(command));
 
     const bool download = o.command == Command::Download;
+    const bool report = o.command == Command::Report;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         auto value = [&]() -> std::optional<std::string_view> {
@@ -101,7 +104,29 @@ ParseResult parseCliOptions(std::span<const std::string_view> args)
             if (!v || v->empty())
                 return invalid();
             o.out = std::string(*v);
-        } else if (download && arg == "--firm") {
+        } else if (report && arg == "--channel") {
+            const auto v = value();
+            const auto n = v ? parseCount(*v, 1) : std::nullopt;
+            if (!n || *n > 8)
+                return invalid();
+            o.channel = *n;
+        } else if (report && arg == "--process") {
+            const auto v = value();
+            const auto n = v ? parseCount(*v, 0) : std::nullopt;
+            if (!n)
+                return invalid();
+            o.process = *n;
+        } else if (report && arg == "--comment") {
+            const auto v = value();
+            if (!v)
+                return invalid();
+            o.comment = std::string(*v);
+        } else if (report && arg == "--pdf") {
+            const auto v = value();
+            if (!v || v->empty())
+                return invalid();
+            o.pdf = std::string(*v);
+        } else if ((download || report) && arg == "--firm") {
             const auto v = value();
             if (!v)
                 return invalid();
@@ -114,9 +139,9 @@ ParseResult parseCliOptions(std::span<const std::string_view> args)
             o.attempts = *n;
         } else if (download && arg == "--overwrite") {
             o.overwrite = true;
-        } else if (!download && arg == "--csv") {
+        } else if (o.command == Command::Dump && arg == "--csv") {
             o.csv = true;
-        } else if (!download && arg == "--cool-mode") {
+        } else if (o.command == Command::Dump && arg == "--cool-mode") {
             const auto v = value();
             if (!v || (*v != "0" && *v != "1"))
                 return invalid();
@@ -136,7 +161,9 @@ ParseResult parseCliOptions(std::span<const std::string_view> args)
         if (o.out.empty())
             return fail("download needs --out FILE");
     } else if (o.file.empty()) {
-        return fail("dump needs a FILE");
+        return fail(std::string(report ? "report" : "dump") + " needs a FILE");
+    } else if (report && o.pdf.empty()) {
+        return fail("report needs --pdf OUT.pdf");
     }
     return r;
 }
@@ -147,6 +174,8 @@ std::string usageText()
   lvk9-cli download (--com N | --device PATH) --block B --out FILE.lvka
                     [--program-dir DIR] [--firm NAME] [--attempts N] [--overwrite]
   lvk9-cli dump FILE [--csv] [--cool-mode 0|1] [--program-dir DIR]
+  lvk9-cli report FILE [--channel C] [--process K] [--comment TEXT] [--firm NAME]
+                  [--program-dir DIR] --pdf OUT.pdf
   lvk9-cli --help | --version
 
 download  Downloads the recordings and the steam-curing log of block B (0..15 or 0..F)
@@ -170,9 +199,20 @@ dump      Prints every process of FILE (.lvk, .lvka, or told by its size) as the
   --cool-mode     parabolic cooling of old (layout A) processes; default: the setting
                   CoolMode54321 of --program-dir's LVK-9.ini, else 1
 
+report    Writes the process report of "Печать отчета" for process K of channel C of FILE
+          (.lvk or .lvka) to OUT.pdf, without a display. The title follows the header
+          options, the firm name and the chamber names of DIR's LVK-9.ini as the main window
+          shows them. Default: the newest process of the first channel that has one, and no
+          comment. Needs lvk9-report beside lvk9-cli.
+  --channel C     channel 1..8
+  --process K     the process as dump numbers it (0 is the oldest)
+  --comment TEXT  the comment line of the title
+  --firm NAME     this firm name instead of the settings' one
+
 Exit status: 0 success, 2 usage, 3 no port, 4 port busy, 5 no reply after the attempts,
 6 journal not received, 7 journal not stored, 8 file not written, 9 file not readable,
-10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена" does).
+10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена" does), 11 no such channel
+or process in FILE, 12 lvk9-report missing.
 )";
 }
 

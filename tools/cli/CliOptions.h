@@ -7,7 +7,7 @@
 
 namespace lvk9::cli {
 
-enum class Command { Help, Version, Download, Dump };
+enum class Command { Help, Version, Download, Dump, Report };
 
 struct CliOptions {
     Command command = Command::Help;
@@ -26,7 +26,13 @@ struct CliOptions {
     bool csv = false;
     std::optional<bool> coolMode;     // --cool-mode 0|1
 
-    // both
+    // report (and `file`, `firm`)
+    std::optional<int> channel;       // --channel C, 1..8
+    std::optional<int> process;       // --process K, numbered as dump numbers them
+    std::string comment;              // --comment TEXT
+    std::string pdf;                  // --pdf OUT.pdf
+
+    // all
     std::optional<std::string> programDir;
 };
 

@@ -1,3 +1,4 @@
+#include "cli/BlockFile.h"
 #include "cli/Commands.h"
 #include "cli/DumpFormat.h"
 #include "cli/ExitCodes.h"
@@ -21,24 +22,6 @@
 namespace lvk9::cli {
 namespace {
 
-// As much as opening a file reads: the size rule for other extensions needs to see whether a
-// file is longer than an all-processes file.
-constexpr std::size_t kReadLimit = files::kAllProcessesFileSize + 1;
-
-std::string oneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n')
-            c = ' ';
-    return text;
-}
-
-int unreadable(std::ostream& err, const std::string& file, const std::string& reason)
-{
-    err << "lvk9-cli: file not readable: " << file << ": " << oneLine(reason) << '\n';
-    return kExitFileNotReadable;
-}
-
 bool coolModeFor(const CliOptions& o)
 {
     if (o.coolMode)
@@ -55,43 +38,12 @@ bool coolModeFor(const CliOptions& o)
 // only reads.
 int runDump(const CliOptions& o, std::ostream& out, std::ostream& err)
 {
-    auto read = files::readFileHead(files::pathFromUtf8(o.file), kReadLimit);
-    if (!read)
-        return unreadable(err, o.file, "Не могу открыть файл.");
-    const std::vector<std::uint8_t>& bytes = read.value();
-
     const process::TableContext context{"", coolModeFor(o), localeDecimalSeparator()};
-    // Eight channels of 2304-word archives: too large for the stack.
-    auto block = std::make_unique<process::BlockData>();
-    std::array<std::vector<std::string>, process::kChannelCount> captions;
-
-    switch (files::decideFileKind(o.file, bytes.size())) {
-    case files::FileKind::AllProcesses: {
-        const auto content = files::readAllProcessesFile(bytes);
-        if (!content)
-            return unreadable(err, o.file, content.error().message);
-        for (std::size_t ch = 0; ch < process::kChannelCount; ++ch) {
-            process::ClearChannelView(*block, ch);
-            const auto decoded = process::DecodeChannelArchive(*block, ch, content.value().archives[ch], context);
-            captions[ch] = decoded.decode.captions;
-        }
-        break;
-    }
-    case files::FileKind::Process: {
-        const auto content = files::readProcessFile(bytes);
-        if (!content)
-            return unreadable(err, o.file, content.error().message);
-        const auto ch = static_cast<std::size_t>(content.value().channel);
-        process::ClearChannelView(*block, ch);
-        files::placeProcessInChannel(block->channels[ch], content.value());
-        const process::ProcessIndexEntry& entry = block->channels[ch].processIndex[0];
-        captions[ch] = {process::FormatProcessCaption(entry)
-            + files::periodSuffix(process::ProcessHeader(entry).periodSec())};
-        break;
-    }
-    case files::FileKind::Unknown:
-        return unreadable(err, o.file, files::kFormatMessage);
-    }
+    auto opened = openBlockFile(o.file, context, err);
+    if (!opened)
+        return kExitFileNotReadable;
+    process::BlockData* block = opened->block.get();
+    const auto& captions = opened->captions;
 
     if (o.csv)
         out << kCsvHeader << '\n';

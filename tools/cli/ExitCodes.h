@@ -13,5 +13,7 @@ constexpr int kExitLogNotStored = 7;      // the log store refused, failed or wa
 constexpr int kExitFileNotWritten = 8;
 constexpr int kExitFileNotReadable = 9;   // cannot be read, or not a process file
 constexpr int kExitInterrupted = 10;      // SIGINT or SIGTERM during the download
+constexpr int kExitNoSuchProcess = 11;    // report: the file has no such channel or process
+constexpr int kExitNoReportWriter = 12;   // report: lvk9-report is missing beside lvk9-cli
 
 } // namespace lvk9::cli

@@ -2,6 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/ConsolePlatform.h"
 #include "cli/ExitCodes.h"
+#include "cli/HandOver.h"
+#include "cli/SystemText.h"
 
 #include <csignal>
 #include <iostream>
@@ -19,6 +21,8 @@ extern "C" void onStopSignal(int)
 {
     g_interrupted = 1;
 }
+
+constexpr const char* kReportWriterName = LVK9_REPORT_WRITER;
 
 } // namespace
 
@@ -46,6 +50,17 @@ int main(int argc, char** argv)
         return runDownload(parsed.options, std::cerr, errorStreamIsTerminal(), [] { return g_interrupted != 0; });
     case Command::Dump:
         return runDump(parsed.options, std::cout, std::cerr);
+    case Command::Report: {
+        // The PDF needs Qt's painting; lvk9-cli itself stays free of it and hands over.
+        const auto folder = executableFolder();
+        const auto writer = folder ? *folder / kReportWriterName : std::filesystem::path();
+        const int status = folder ? handOver(writer, arguments) : -1;
+        if (status < 0) {
+            std::cerr << "lvk9-cli: cannot start " << writer.string() << '\n';
+            return kExitNoReportWriter;
+        }
+        return status;
+    }
     }
     return kExitUsage;
 }
