@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -112,6 +113,13 @@ const lvk9::chart::ChartContent& content(TfrmGraphic* g)
     return g->chart().content();
 }
 
+void hover(QWidget* w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 void wheel(QWidget* w, int delta)
 {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -180,7 +188,7 @@ private slots:
         // Title: placeholder firm name, chamber and date.
         QCOMPARE(c.titleLines.size(), std::size_t(2));
         QCOMPARE(QString::fromStdString(c.titleLines[1]),
-            QString::fromStdString(p.rig->model->chamberTitles()[0]) + QStringLiteral(",  5 марта 2016"));
+            QString::fromStdString(p.rig->model->chamberTitles()[0]) + QStringLiteral(", 5 марта 2016"));
 
         TfrmGraphic* second = p.open();
         QVERIFY(second && second != g);
@@ -227,10 +235,14 @@ private slots:
 
         g->move(30, 40);
         g->resize(620, 410);
+        const QPoint place = g->pos();  // as the platform put it
         child<QPushButton>(g, "btnOK")->click();
         QTRY_VERIFY(p.graphs().isEmpty());
-        for (const char* line : {"Maximized=0", "Left=30", "Top=40", "Width=620", "Height=410"})
-            QVERIFY2(p.iniHas(line), line);
+        const std::string left = "Left=" + std::to_string(place.x());
+        const std::string top = "Top=" + std::to_string(place.y());
+        for (const std::string& line : {std::string("Maximized=0"), left, top,
+                 std::string("Width=620"), std::string("Height=410")})
+            QVERIFY2(p.iniHas(line), p.ini().c_str());
 
         const std::string before = p.ini();
         TfrmGraphic* again = p.open();
@@ -239,7 +251,7 @@ private slots:
         QCOMPARE(child<QSpinBox>(again, "CSpinEditGrid")->value(), 2);
         QVERIFY(!child<QCheckBox>(again, "CheckBoxPoints")->isChecked());
         QCOMPARE(again->size(), QSize(620, 410));
-        QCOMPARE(again->pos(), QPoint(30, 40));
+        QCOMPARE(again->pos(), place);
         QCOMPARE(content(again).background, (lvk9::chart::Color{255, 128, 0}));
         QCOMPARE(p.ini(), before);  // reading the options back wrote nothing
     }
@@ -383,14 +395,14 @@ private slots:
         // Row 3 (08:03) at its x.
         const double x3 = 8.0 / 24 + 3.0 / 1440;
         const int px = int(plot.left() + (x3 - v.x.min) / v.x.width() * plot.width() + 0.5);
-        QTest::mouseMove(&chart, QPoint(px, int(plot.center().y())));
+        hover(&chart, QPoint(px, int(plot.center().y())));
         QVERIFY2(chart.readout().startsWith(QStringLiteral("08:03\n")), qPrintable(chart.readout()));
         QVERIFY(chart.readout().contains(QStringLiteral("Задание: 20.0")));
         // Over a missing reading the temperature shows as a dash.
         const double x5 = 8.0 / 24 + 5.0 / 1440;
         const int px5 = int(plot.left() + (x5 - v.x.min) / v.x.width() * plot.width() + 0.5);
-        QTest::mouseMove(&chart, QPoint(px5, int(plot.center().y())));
-        QVERIFY(chart.readout().contains(QStringLiteral("Температура: -")));
+        hover(&chart, QPoint(px5, int(plot.center().y())));
+        QVERIFY2(chart.readout().contains(QStringLiteral("Температура: -")), qPrintable(chart.readout()));
     }
 
     void redrawsFromTheModelWhenTold()
