@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
@@ -188,7 +188,13 @@ void ChartWidget::paintSeries(QPainter& painter, const Series& series, const Map
             run.clear();
             run << QPointF(xMap.toPixel(points[i - 1].x), yMap.toPixel(points[i - 1].y));
             while (i < points.size() && points[i].color == color) {
-                run << QPointF(xMap.toPixel(points[i].x), yMap.toPixel(points[i].y));
+                const QPointF at(xMap.toPixel(points[i].x), yMap.toPixel(points[i].y));
+                // Points that land on the pixel of the one before add nothing but work.
+                const QPointF& prev = run.constLast();
+                if (run.size() == 1 || std::fabs(at.x() - prev.x()) >= 0.5
+                    || std::fabs(at.y() - prev.y()) >= 0.5 || i + 1 == points.size()
+                    || !(points[i + 1].color == color))
+                    run << at;
                 ++i;
             }
             pen.setColor(toQColor(color));
@@ -197,11 +203,37 @@ void ChartWidget::paintSeries(QPainter& painter, const Series& series, const Map
         }
     }
     if (series.lineWidth > 0 && series.marksVisible) {
+        // One antialiased circle drawn once and stamped at every point: thousands of
+        // ellipses would cost the paint most of its time.
+        const double r = series.markSize;
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::ceil(2 * r + 2));
+        QImage mark(QSize(side, side) * dpr, QImage::Format_ARGB32_Premultiplied);
+        mark.setDevicePixelRatio(dpr);
+        mark.fill(Qt::transparent);
+        {
+            QPainter p(&mark);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(Qt::NoPen);
+            p.setBrush(toQColor(series.markBrush));
+            p.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
+        }
+        const bool vector = painter.paintEngine()
+            && painter.paintEngine()->type() != QPaintEngine::Raster;
         painter.setPen(Qt::NoPen);
         painter.setBrush(toQColor(series.markBrush));
-        const double r = series.markSize;
-        for (const ChartPoint& p : points)
-            painter.drawEllipse(QPointF(xMap.toPixel(p.x), yMap.toPixel(p.y)), r, r);
+        const QRectF visible = painter.hasClipping()
+            ? painter.clipBoundingRect().adjusted(-side, -side, side, side)
+            : QRectF();
+        for (const ChartPoint& p : points) {
+            const QPointF at(xMap.toPixel(p.x), yMap.toPixel(p.y));
+            if (!visible.isNull() && !visible.contains(at))
+                continue;
+            if (vector)  // SVG, PDF and printers keep true circles
+                painter.drawEllipse(at, r, r);
+            else
+                painter.drawImage(at - QPointF(side / 2.0, side / 2.0), mark);
+        }
         painter.setBrush(Qt::NoBrush);
     }
 }
