@@ -29,6 +29,7 @@ constexpr int kDesignHeight = 350;
 constexpr int kMinimumWidth = 500;
 constexpr int kMinimumHeight = 330;
 constexpr int kHelpContext = 4;
+constexpr int kFontPixelSize = 11;
 constexpr int kGroupWidth = 154;
 constexpr int kGroupHeight = 132;
 constexpr int kGroupTop = 4;
@@ -81,7 +82,7 @@ QSpinBox* widthSpin(QWidget* parent, const char* name)
     if (auto* edit = spin->findChild<QLineEdit*>())
         edit->setReadOnly(true);
     spin->setFocusPolicy(Qt::StrongFocus);
-    spin->resize(40, 22);
+    spin->resize(38, 21);
     return spin;
 }
 
@@ -93,7 +94,7 @@ QFrame* swatch(QWidget* parent, const char* name)
     panel->setLineWidth(2);
     panel->setAutoFillBackground(true);
     panel->setCursor(Qt::PointingHandCursor);
-    panel->resize(30, 20);
+    panel->resize(28, 18);
     return panel;
 }
 
@@ -131,6 +132,9 @@ TfrmGraphic::TfrmGraphic(app::ProgramModel& model, QWidget* mainWindow)
     setWindowTitle(QStringLiteral(" "));
     setProperty("helpContext", kHelpContext);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPixelSize(kFontPixelSize);
+    setFont(designFont);
     resize(kDesignWidth, kDesignHeight);
     buildControls();
     subscribeToModel();
@@ -155,29 +159,29 @@ void TfrmGraphic::buildControls()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->resize(kGroupWidth, kGroupHeight);
 
-    label(GroupBox1, QStringLiteral("Температура"), 8, 22);
+    label(GroupBox1, QStringLiteral("Температура"), 6, 22);
     PanelT = swatch(GroupBox1, "PanelT");
-    PanelT->move(78, 20);
+    PanelT->move(80, 20);
     CSpinEditT = widthSpin(GroupBox1, "CSpinEditT");
-    CSpinEditT->move(110, 19);
+    CSpinEditT->move(112, 19);
 
-    label(GroupBox1, QStringLiteral("Задание"), 8, 48);
+    label(GroupBox1, QStringLiteral("Задание"), 6, 46);
     PanelContr = swatch(GroupBox1, "PanelContr");
-    PanelContr->move(78, 46);
+    PanelContr->move(80, 44);
     CSpinEditContr = widthSpin(GroupBox1, "CSpinEditContr");
-    CSpinEditContr->move(110, 45);
+    CSpinEditContr->move(112, 43);
 
-    label(GroupBox1, QStringLiteral("Линии сетки"), 8, 74);
+    label(GroupBox1, QStringLiteral("Линии сетки"), 6, 70);
     CSpinEditGrid = widthSpin(GroupBox1, "CSpinEditGrid");
-    CSpinEditGrid->move(110, 71);
+    CSpinEditGrid->move(112, 67);
 
-    label(GroupBox1, QStringLiteral("Цвет фона"), 8, 100);
+    label(GroupBox1, QStringLiteral("Цвет фона"), 6, 94);
     PanelBackColor = swatch(GroupBox1, "PanelBackColor");
-    PanelBackColor->move(78, 98);
+    PanelBackColor->move(80, 92);
 
     CheckBoxPoints = new QCheckBox(QStringLiteral("Точки на графиках"), GroupBox1);
     CheckBoxPoints->setObjectName(QStringLiteral("CheckBoxPoints"));
-    CheckBoxPoints->move(8, 112);
+    CheckBoxPoints->move(6, 111);
     CheckBoxPoints->adjustSize();
 
     for (QFrame* panel : {PanelT, PanelContr, PanelBackColor})
