@@ -356,7 +356,7 @@ void ChartWidget::paintEvent(QPaintEvent*)
 
 void ChartWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_zoomEnabled) {
         m_bandStart = event->position().toPoint();
         m_bandEnd = *m_bandStart;
     }
@@ -397,6 +397,10 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
 void ChartWidget::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
+    if (!m_zoomEnabled) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (delta == 0)
         return;

@@ -53,6 +53,8 @@ public:
     // Text shown in the top right corner of the plot (the readout); empty hides it.
     void setReadout(const QString& text);
     QString readout() const { return m_readout; }
+    // Small previews show a fixed picture: no rubber band, click or wheel zoom.
+    void setZoomEnabled(bool enabled) { m_zoomEnabled = enabled; }
     // Whether the context menu offers "Сохранить как..." (its owner answers saveAsRequested).
     void setSaveAsOffered(bool offered) { m_saveAsOffered = offered; }
 
@@ -101,6 +103,7 @@ private:
     ZoomState m_zoom;
     QString m_readout;
     bool m_saveAsOffered = false;
+    bool m_zoomEnabled = true;
     std::optional<QPoint> m_bandStart;
     QPoint m_bandEnd;
 };
