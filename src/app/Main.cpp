@@ -4,6 +4,7 @@
 #include "app/StatusBar.h"
 #include "app/WindowHost.h"
 #include "app/WindowPlacement.h"
+#include "graph/Grahpic.h"
 #include "platform/Utf8Path.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -323,7 +324,8 @@ void TForm1::SpeedButtonDrawClick()
 {
     if (m_model.blockData().currentChamberTitle.empty())
         return;
-    // The graph window opens here, modeless.
+    // Modeless; it deletes itself when closed.
+    new graph::TfrmGraphic(m_model, this);
 }
 
 void TForm1::SpeedButtonClipboardClick()
