@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace lvk9::dialogs {
 namespace {
 
@@ -160,11 +162,14 @@ void TAboutBox::FormCreate()
     const AboutTexts texts = makeAboutTexts(m_source.resource, m_source.buildDate,
         m_applicationTitle.toStdString(), designCopyright());
     setWindowTitle(qt(texts.caption));
+    // The long application title wraps inside the panel rather than run past it.
     ProductName->setText(qt(texts.productName));
-    ProductName->adjustSize();
+    ProductName->setWordWrap(true);
+    ProductName->setGeometry(88, 8, Panel1->width() - 88 - 8, 30);
     Version->setText(qt(texts.version));
     Version->adjustSize();
     txtCopyright->setText(qt(texts.copyright));
+    txtCopyright->resize(std::clamp(txtCopyright->sizeHint().width(), 194, Panel1->width() - 24 - 8), 17);
 }
 
 void TAboutBox::LabelWWWClick()

@@ -64,7 +64,6 @@ TfrmConfig::TfrmConfig(app::ProgramModel& model, QWidget* mainWindow)
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPixelSize(kFontPixelSize);
     setFont(designFont);
-    setFixedSize(kClientWidth, kClientHeight);
     buildControls();
     m_subscriptions.push_back(m_model.notifications().firmsChanged.subscribe(
         [this](const app::FirmsChanged&) { showFirms(); }));
@@ -77,7 +76,7 @@ void TfrmConfig::buildControls()
 {
     GroupBoxCOM = new QGroupBox(QStringLiteral("Номер COM-порта"), this);
     GroupBoxCOM->setObjectName(QStringLiteral("GroupBoxCOM"));
-    GroupBoxCOM->setGeometry(8, 8, 153, 105);
+    GroupBoxCOM->setGeometry(8, 8, 153, 96);
     ComboBoxCOMPortNum = new QComboBox(GroupBoxCOM);
     ComboBoxCOMPortNum->setObjectName(QStringLiteral("ComboBoxCOMPortNum"));
     ComboBoxCOMPortNum->setEditable(false);  // a pick list: typed text is no choice
@@ -90,7 +89,7 @@ void TfrmConfig::buildControls()
 
     GroupBox1 = new QGroupBox(QStringLiteral("Информация, вставляемая в заголовки отчетов"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(168, 8, 328, 105);
+    GroupBox1->setGeometry(168, 8, 328, 96);
     CheckBoxFirmName = checkBox(GroupBox1, "CheckBoxFirmName",
         QStringLiteral("Название цеха (верхняя строка главного окна)"), 12, 20, 310);
     CheckBoxChamberNum = checkBox(GroupBox1, "CheckBoxChamberNum",
@@ -102,33 +101,50 @@ void TfrmConfig::buildControls()
 
     GroupBox2 = new QGroupBox(QStringLiteral("Название цеха, предприятия и т.п."), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(8, 118, 488, 106);
+    GroupBox2->setGeometry(8, 108, 488, 98);
     EditFirmName = new QLineEdit(GroupBox2);
     EditFirmName->setObjectName(QStringLiteral("EditFirmName"));
-    EditFirmName->setGeometry(12, 20, 378, 21);
+    EditFirmName->setGeometry(12, 18, 378, 21);
     EditFirmName->installEventFilter(this);
     ListBoxFirmName = new QListWidget(GroupBox2);
     ListBoxFirmName->setObjectName(QStringLiteral("ListBoxFirmName"));
-    ListBoxFirmName->setGeometry(12, 46, 378, 52);
+    ListBoxFirmName->setGeometry(12, 43, 378, 48);
     ListBoxFirmName->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBoxFirmName->setProperty("hint", QString::fromUtf8(kListHint));
     ListBoxFirmName->setToolTip(QStringLiteral("Название предприятия"));
     ListBoxFirmName->installEventFilter(this);
-    ButtonFirmNameAdd = button(GroupBox2, "ButtonFirmNameAdd", QStringLiteral("Добавить"), 401, 18);
-    ButtonModify = button(GroupBox2, "ButtonModify", QStringLiteral("Изменить"), 401, 46);
-    ButtonFirmNameDelete = button(GroupBox2, "ButtonFirmNameDelete", QStringLiteral("Удалить"), 401, 74);
+    ButtonFirmNameAdd = button(GroupBox2, "ButtonFirmNameAdd", QStringLiteral("Добавить"), 401, 14);
+    ButtonModify = button(GroupBox2, "ButtonModify", QStringLiteral("Изменить"), 401, 42);
+    ButtonFirmNameDelete = button(GroupBox2, "ButtonFirmNameDelete", QStringLiteral("Удалить"), 401, 70);
 
     GroupBox3 = new QGroupBox(QStringLiteral("Разное"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(8, 229, 404, 44);
+    GroupBox3->setGeometry(8, 210, 488, 42);
     CheckBoxCoolMode = checkBox(GroupBox3, "CheckBoxCoolMode",
         QStringLiteral("Режим охлаждения параболический 5-4-3-2-1 (для блоков, выпущеных до 2010 г)"),
-        12, 19, 388);
+        12, 19, 468);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(421, 240, 75, 25);
+    btnOK->setGeometry(421, 254, 75, 25);
     btnOK->setDefault(true);
+
+    // The client area is 504 x 281 for the design font; a wider font widens it so that the
+    // long cooling mode text is read whole.
+    const int coolWidth = CheckBoxCoolMode->sizeHint().width();
+    const int width = std::max(kClientWidth, coolWidth + 40);
+    const int extra = width - kClientWidth;
+    setFixedSize(width, kClientHeight);
+    if (extra > 0) {
+        GroupBox1->resize(GroupBox1->width() + extra, GroupBox1->height());
+        GroupBox2->resize(GroupBox2->width() + extra, GroupBox2->height());
+        GroupBox3->resize(GroupBox3->width() + extra, GroupBox3->height());
+        CheckBoxCoolMode->resize(coolWidth + 4, CheckBoxCoolMode->height());
+        EditFirmName->resize(EditFirmName->width() + extra, EditFirmName->height());
+        ListBoxFirmName->resize(ListBoxFirmName->width() + extra, ListBoxFirmName->height());
+        for (QPushButton* b : {ButtonFirmNameAdd, ButtonModify, ButtonFirmNameDelete, btnOK})
+            b->move(b->x() + extra, b->y());
+    }
 
     connect(ComboBoxCOMPortNum, &QComboBox::currentIndexChanged, this,
         [this](int) { ComboBoxCOMPortNumChange(); });
