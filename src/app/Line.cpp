@@ -83,6 +83,19 @@ PortOpen Line::openDevice(const std::string& path)
     return m_comm.Enabled() ? PortOpen::Open : PortOpen::Busy;
 }
 
+int Line::selectSilent(int number)
+{
+    m_devicePath.clear();
+    return m_selection->SelectSerialPort(number, true);
+}
+
+std::vector<int> Line::enumeratePorts()
+{
+    const int count = m_selection->EnumerateSerialPorts();
+    const auto& ports = m_selection->ports();
+    return std::vector<int>(ports.begin(), ports.begin() + count);
+}
+
 void Line::close()
 {
     m_selection->ClosePort();

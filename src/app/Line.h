@@ -75,6 +75,10 @@ public:
     // The console's binding: "COM<n>" without questions, or a device path as it stands.
     [[nodiscard]] PortOpen openCom(int number);
     [[nodiscard]] PortOpen openDevice(const std::string& path);
+    // The settings dialog's binding: SelectSerialPort without questions; its result.
+    int selectSilent(int number);
+    // EnumerateSerialPorts: the machine's ports, ascending, at most 20.
+    std::vector<int> enumeratePorts();
     // ClosePort at exit.
     void close();
     // What an exchange asks before it sends: the port is there and open (reopened if not).

@@ -4,6 +4,9 @@
 #include "app/StatusBar.h"
 #include "app/WindowHost.h"
 #include "app/WindowPlacement.h"
+#include "dialogs/About.h"
+#include "dialogs/ChamberName.h"
+#include "dialogs/Config.h"
 #include "graph/Grahpic.h"
 #include "platform/Utf8Path.h"
 #include "views/ChannelTab.h"
@@ -361,11 +364,13 @@ void TForm1::itmLogClick()
 
 void TForm1::SpeedButtonParamClick()
 {
+    dialogs::TfrmConfig(m_model, this).exec();
 }
 
 void TForm1::itmChamerNameClick()
 {
-    // The chamber names dialog runs here, modal; the tabs then take the names it stored.
+    dialogs::TfrmChamberName(m_model, m_model.clock(), this).exec();
+    // The tabs take the names it stored.
     ComboBoxNumRS485Change();
 }
 
@@ -381,6 +386,7 @@ void TForm1::itmChmHelpClick()
 
 void TForm1::itmAboutClick()
 {
+    dialogs::TAboutBox(this, QString::fromUtf8(kApplicationTitle)).exec();
 }
 
 void TForm1::ACOM1Execute()

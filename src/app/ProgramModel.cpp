@@ -1,6 +1,7 @@
 #include "app/ProgramModel.h"
 
 #include "app/FileCommands.h"
+#include "app/SettingsCommands.h"
 #include "files/FileNaming.h"
 #include "platform/Utf8Path.h"
 #include "process/ChannelView.h"
@@ -33,6 +34,7 @@ ProgramModel::ProgramModel(ModelConfig config, platform::Host& host, platform::C
         std::move(config.deviceFactory), std::move(config.dispatcher)};
     m_line = std::make_unique<Line>(std::move(line), host, clock, [this](int code) { endProcess(code); });
     m_files = std::make_unique<FileCommands>(*this);
+    m_settingsCommands = std::make_unique<SettingsCommands>(*this);
     m_firms.names.emplace_back(kFirmNamePlaceholder);
     for (int k = 0; k < kChannels; ++k)
         m_chamberTitles[static_cast<std::size_t>(k)] = DefaultChamberName(m_blockNumber, k + 1);

@@ -25,6 +25,7 @@
 namespace lvk9::app {
 
 class FileCommands;
+class SettingsCommands;
 
 // What one channel tab shows: the selector's items and current item, the comment, and the
 // rows of the process shown.
@@ -64,6 +65,8 @@ public:
     platform::Clock& clock() { return m_clock; }
     const std::string& programDir() const { return m_programDir; }
     const std::string& decimalSeparator() const { return m_decimalSeparator; }
+    // What the settings and chamber names dialogs change.
+    SettingsCommands& settingsCommands() { return *m_settingsCommands; }
     void endProcess(int exitCode);
 
     // --- Start and end of the main window ---
@@ -148,6 +151,7 @@ public:
     void setOpenFilterIndex(int filterIndex);
 
 private:
+    friend class SettingsCommands;
     protocol::DownloadOutcome runDownload(int block);
     void setBlockShown(int block);
     ChannelState& state(int channel);
@@ -161,6 +165,7 @@ private:
     Notifications m_notifications;
     std::unique_ptr<Line> m_line;
     std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<SettingsCommands> m_settingsCommands;
 
     process::BlockData m_block;
     log::LogMonths m_months;
