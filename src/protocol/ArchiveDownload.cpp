@@ -91,6 +91,8 @@ void ArchiveDownload::finish()
     host.setStatusText(1, "");
     platform::SetLinkColor(host, m_link.clock(), LampColor::ButtonFace);
     m_link.state().DownloadBusy = false;
+    // A cancel ends this exchange only; the next one must not stop at its first wait.
+    m_link.state().CancelRequested = false;
     m_onChannelPage = nullptr;
 }
 

@@ -107,6 +107,7 @@ struct DownloadRig {
 void expectIdleAfterwards(DownloadRig& d)
 {
     EXPECT_FALSE(d.rig->state.DownloadBusy);
+    EXPECT_FALSE(d.rig->state.CancelRequested) << "a later exchange would stop at once";
     EXPECT_EQ(d.rig->host.lamp, LampColor::ButtonFace);
     EXPECT_FALSE(d.rig->host.progressShown);
     EXPECT_FALSE(d.rig->host.cancelShown);
