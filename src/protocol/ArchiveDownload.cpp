@@ -144,7 +144,7 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt(int block)
     }
     // The four bytes stay queued: they are the start of log page 0.
     if (!m_link.WaitForBytes(kLogStartBytes, kLogTimeoutMs, true))
-        return Attempt::LogNotAccepted;
+        return state.CancelRequested ? Attempt::Failed : Attempt::LogNotAccepted;
     for (std::size_t q = 0; q < kLogPages; ++q)
         if (!receiveLogPage(q))
             return Attempt::Failed;

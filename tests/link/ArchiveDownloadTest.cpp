@@ -264,6 +264,30 @@ TEST(ArchiveDownload, CancelDuringPage5KeepsWhatWasDecoded)
     }
 }
 
+// "Отмена" while the block is silent after its channels is a cancel, not a missing journal.
+TEST(ArchiveDownload, CancelDuringTheWaitForTheJournalIsACancel)
+{
+    sim::Faults faults;
+    faults.stopAfterChannels = true;
+    DownloadRig d(DownloadVariant::Plain, faults);
+    std::uint32_t lastPageAt = 0;
+    d.rig->host.onPump = [&] {
+        if (d.received.decoded.size() == 8 && lastPageAt == 0)
+            lastPageAt = d.rig->clock.tickCount();
+        if (lastPageAt != 0 && d.rig->clock.tickCount() - lastPageAt > 2000)
+            d.download.btnCancelClick();
+    };
+    EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+    EXPECT_EQ(d.download.lastOutcome(), DownloadOutcome::Cancelled);
+    EXPECT_LT(d.rig->clock.tickCount() - lastPageAt, 12000u) << "the wait ended with the cancel";
+    for (const auto& t : d.rig->host.texts)
+        EXPECT_NE(t.text, "Журнал пропарки не принят");
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.logImage, oldLogImage());
+    EXPECT_EQ(d.attempts(), 1);
+    expectIdleAfterwards(d);
+}
+
 // Only log page 0 may leave the block's address bytes out of its checksum.
 TEST(ArchiveDownload, ShortLogChecksumIsAcceptedOnPage0Only)
 {
