@@ -130,6 +130,11 @@ protocol::DownloadOutcome ProgramModel::runDownload(int block)
     }
     for (int channel = 0; channel < kChannels; ++channel)
         clearChannel(channel);
+    // What "Сохранить все..." writes afterwards must come from this block alone, even where
+    // a channel or the journal does not arrive.
+    for (process::ChannelData& data : m_block.channels)
+        data = process::ChannelData{};
+    m_block.logImage = process::LogImage{};
     const int startChannel = m_activeChannel;
     const auto outcome = transfer.run(block,
         [this](int channel, std::span<const std::uint8_t> archive) { decodeChannel(channel, archive); },
