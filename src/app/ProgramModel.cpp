@@ -147,7 +147,7 @@ protocol::DownloadOutcome ProgramModel::runDownload(int block)
 log::LogStoreOutcome ProgramModel::storeJournal()
 {
     m_lastStore = log::StoreLogPages(m_block, m_months, platform::utf8Path(m_programDir),
-        currentFirmName(), m_decimalSeparator, m_host);
+        currentFirmName(), m_decimalSeparator, m_host, &m_lastConflict);
     return *m_lastStore;
 }
 

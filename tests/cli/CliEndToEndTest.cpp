@@ -211,13 +211,36 @@ TEST(CliDownload, JournalConflictStoresNothingUnlessOverwriteIsGiven)
     auto r = cli.download({"--firm", "Цех 1"});
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_NE(r.err.find(std::string(log::kMsgConflict)), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("lvk9-cli: journal not stored"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: journal not updated: it differs from the stored journal first at "),
+        std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", канал "), std::string::npos) << "the first differing hour is named: " << r.err;
+    EXPECT_NE(r.err.find(std::string(log::kStatusNotUpdated)), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(cli.dir.path() / "Log"), stored);
     EXPECT_TRUE(std::filesystem::exists(cli.out));
 
     r = cli.download({"--firm", "Цех 1", "--overwrite"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(snapshot(cli.dir.path() / "Log"), stored);
+}
+
+// The block's journal ring moves on after a download: a file that cannot be written must not
+// take the night's journal hours with it.
+TEST(CliDownload, FileNotWrittenStillStoresTheJournal)
+{
+    Cli cli;
+    SimChild sim(kSim, cli.simArgs({"--seed", "5"}));
+    ASSERT_FALSE(sim.devicePath().empty());
+    // A folder where the file should go: its folder exists, the file cannot replace it.
+    std::filesystem::create_directories(cli.out);
+
+    const auto r = cli.download({"--firm", "Цех 1"});
+    EXPECT_EQ(r.status, 8) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: file not written: " + cli.out + " (the journal was stored)\n"), std::string::npos)
+        << r.err;
+    const auto journal = filesUnder(cli.logFolder("Цех 1"));
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const auto& p) { return p.extension() == ".rlg"; }));
+    EXPECT_NE(r.err.find(std::string(log::kStatusAddedPrefix)), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(cli.out));
 }
 
 TEST(CliDownload, FirmNameOfTheSettingsFile)

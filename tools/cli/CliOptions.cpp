@@ -171,8 +171,10 @@ dump      Prints every process of FILE (.lvk, .lvka, or told by its size) as the
                   CoolMode54321 of --program-dir's LVK-9.ini, else 1
 
 Exit status: 0 success, 2 usage, 3 no port, 4 port busy, 5 no reply after the attempts,
-6 journal not received, 7 journal not stored, 8 file not written, 9 file not readable,
-10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена" does).
+6 journal not received, 7 journal not stored (a conflict names its first hour),
+8 file not written (a downloaded log is merged all the same; the message says whether),
+9 file not readable, 10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена"
+does, also while the log is awaited).
 )";
 }
 
