@@ -477,12 +477,13 @@ TEST_F(FileCommandsTest, AllProcessesFileIsRecognisedBySizeAndDecoded)
     EXPECT_EQ(fileRequests()[0].initialDir, dir.str());
     EXPECT_TRUE(boxes().empty());
 
-    // The next open starts on the user's last filter and file.
+    // The next open starts on the user's last filter and file name, in the program's folder.
     cancelDialog();
     model().openFile();
     ASSERT_EQ(fileRequests().size(), 2u);
     EXPECT_EQ(fileRequests()[1].filterIndex, 3);
-    EXPECT_EQ(fileRequests()[1].fileName, dir.path("block.bin"));
+    EXPECT_EQ(fileRequests()[1].fileName, "block.bin");
+    EXPECT_EQ(fileRequests()[1].initialDir, dir.str());
 }
 
 TEST_F(FileCommandsTest, FilesThatAreNeitherKindChangeNothing)
@@ -562,7 +563,7 @@ TEST_F(FileCommandsTest, FileThatCannotBeOpenedAsksAbortRetryIgnore)
         EXPECT_EQ(box.icon, MsgIcon::Warning);
     }
     // The dialog comes back with the user's last choice.
-    EXPECT_EQ(fileRequests().back().fileName, dir.path("missing.lvk"));
+    EXPECT_EQ(fileRequests().back().fileName, "missing.lvk");
     EXPECT_EQ(fileRequests().back().filterIndex, 1);
     EXPECT_EQ(storedFilterIndex(), "1");
     EXPECT_TRUE(log().empty());
