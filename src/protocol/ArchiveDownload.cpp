@@ -117,7 +117,12 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt(int block)
     bool acknowledged = false;
     bool first = true;
     const std::uint8_t command[] = {kDownloadCommand, static_cast<std::uint8_t>(~kDownloadCommand)};
-    m_link.SendCommand(block, command, true);
+    const bool sent = m_link.SendCommand(block, command, true);
+    if (!sent && !state.PortFailed && blockAddressCharacter(block)) {
+        // Cancelled, or the line never fell quiet: nothing went out, the attempt failed.
+        failPause();
+        return Attempt::Failed;
+    }
     m_link.SetReceiveMode();
     state.LastDownloadTick = m_link.clock().tickCount();
     host.setProgressVisible(true);

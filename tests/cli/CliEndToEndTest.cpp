@@ -285,6 +285,26 @@ TEST(CliDownload, StopSignalEndsTheDownloadLikeCancel)
     EXPECT_FALSE(std::filesystem::exists(cli.out));
 }
 
+// A line that never falls quiet (noise on the bus): the countdown shows while the drain waits,
+// a stop signal ends the download there, and no command went into the noise.
+TEST(CliDownload, NeverQuietLineCountsDownAndStopsWithoutACommand)
+{
+    Cli cli;
+    const std::string trace = cli.dir.str("trace.txt");
+    SimChild sim(kSim, cli.simArgs({"--noise", "--trace", trace}));
+    ASSERT_FALSE(sim.devicePath().empty());
+    RunningChild child(kCli, {"download", "--com", std::to_string(kCom), "--block", "1", "--out", cli.out,
+        "--program-dir", cli.dir.str(), "--firm", "x"}, cli.dir.str());
+    ASSERT_TRUE(child.waitUntil([&] { return child.errSoFar().find("Ждите...4") != std::string::npos; },
+        std::chrono::seconds(30))) << child.errSoFar();
+    ::kill(child.pid(), SIGTERM);
+    const auto r = child.finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: download interrupted\n"), std::string::npos) << r.err;
+    const auto traced = readBytes(trace);
+    EXPECT_EQ(std::string(traced.begin(), traced.end()).find(" host "), std::string::npos) << "no byte from the host";
+}
+
 TEST(CliDownload, RefusedBeforeTheLineIsTouched)
 {
     Cli cli;

@@ -363,6 +363,40 @@ TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
     expectIdleAfterwards(d);
 }
 
+// A line that never falls quiet fails each attempt after the drain's bound, without a command;
+// "Отмена" during the drain cancels the download and sends nothing.
+TEST(ArchiveDownload, NeverQuietLineFailsTheAttemptsWithoutSendingAndCanBeCancelled)
+{
+    {
+        DownloadRig d(DownloadVariant::Plain);
+        d.rig->line.setNoise(true);
+        d.download.setMaxAttempts(2);
+        const std::uint32_t before = d.rig->clock.tickCount();
+        EXPECT_EQ(d.run(), DownloadOutcome::AttemptsExhausted);
+        EXPECT_GE(d.rig->clock.tickCount() - before, 2u * 48000u) << "each attempt waited for the line";
+        EXPECT_TRUE(d.hostBytes().empty());
+        EXPECT_EQ(d.attempts(), 2);
+        EXPECT_TRUE(d.received.decoded.empty());
+        expectIdleAfterwards(d);
+    }
+    {
+        DownloadRig d(DownloadVariant::Plain);
+        d.rig->line.setNoise(true);
+        bool cancelSeen = false;
+        d.rig->host.onPump = [&] {
+            if (d.rig->host.cancelShown && d.rig->host.panels[1].rfind("Ждите...", 0) == 0) {
+                cancelSeen = true;
+                d.download.btnCancelClick();
+            }
+        };
+        EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+        EXPECT_TRUE(cancelSeen) << "\"Отмена\" and the countdown are shown while the drain waits";
+        EXPECT_TRUE(d.hostBytes().empty());
+        EXPECT_EQ(d.attempts(), 1);
+        expectIdleAfterwards(d);
+    }
+}
+
 TEST(ArchiveDownload, SecondClickDuringADownloadIsIgnored)
 {
     DownloadRig d(DownloadVariant::Plain);
