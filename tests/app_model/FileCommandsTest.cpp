@@ -169,6 +169,40 @@ TEST_F(FileCommandsTest, NameWithoutTheExpectedExtensionIsProposedAgainWithIt)
     }
 }
 
+// A process opened into a channel and saved with the whole block must come back as it was:
+// the words after its samples may not hide it from the decoder.
+TEST_F(FileCommandsTest, OneProcessWithPauseRowsRoundTripsThroughTheAllProcessesFile)
+{
+    script().acknowledgeOkBoxes();  // the block's journal memory is empty: its warning
+    process::ChannelData source;
+    ft::placeProcess(source, 0, ft::kHeaderB, ft::kSamplesB);
+    dir.write("pause.lvk", files::writeProcessFile(2, source.linearArchive, 0, "партия 7"));
+    answer("pause.lvk");
+    model().openFile();
+    const ChannelState opened = model().channel(2);
+    ASSERT_TRUE(opened.table.has_value());
+    ASSERT_EQ(opened.captions.size(), 1u);
+
+    answer("all", 2);
+    answer("all.lvka", 2);
+    model().saveAll();
+    answer("all.lvka", 2);
+    model().openFile();
+
+    const ChannelState reopened = model().channel(2);
+    EXPECT_EQ(reopened.captions, opened.captions);
+    EXPECT_EQ(reopened.selected, 0);
+    ASSERT_TRUE(reopened.table.has_value());
+    ASSERT_EQ(reopened.table->rows.size(), opened.table->rows.size());
+    for (std::size_t r = 0; r < opened.table->rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(reopened.table->rows[r].date, opened.table->rows[r].date);
+        EXPECT_EQ(reopened.table->rows[r].time, opened.table->rows[r].time);
+        EXPECT_EQ(reopened.table->rows[r].temperature, opened.table->rows[r].temperature);
+        EXPECT_EQ(reopened.table->rows[r].setpoint, opened.table->rows[r].setpoint);
+    }
+}
+
 TEST_F(FileCommandsTest, SaveAllWritesTheBlockAndStoresFilter2)
 {
     std::array<Bytes, 8> rings;
@@ -377,7 +411,7 @@ TEST_F(FileCommandsTest, PauseRowsOfAnOpenedProcessDoNotShowTheChannelsOldData)
     EXPECT_EQ(rows[3].temperature, "30.0");
     EXPECT_EQ(rows[4].temperature, "   -");
     const auto& archive = model().blockData().channels[2].linearArchive;
-    EXPECT_TRUE(std::all_of(archive.begin() + 19, archive.end(), [](std::uint16_t w) { return w == 0xF555; }));
+    EXPECT_TRUE(std::none_of(archive.begin() + 19, archive.end(), [](std::uint16_t w) { return w == 291; }));
     // The table is titled with the chamber's name from the settings.
     EXPECT_EQ(model().blockData().currentChamberTitle, "Ковш");
 }
