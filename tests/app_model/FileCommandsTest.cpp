@@ -190,7 +190,9 @@ TEST_F(FileCommandsTest, OneProcessWithPauseRowsRoundTripsThroughTheAllProcesses
     model().openFile();
 
     const ChannelState reopened = model().channel(2);
-    EXPECT_EQ(reopened.captions, opened.captions);
+    // A process opened alone also names its period; decoded from the block it does not.
+    ASSERT_EQ(reopened.captions.size(), 1u);
+    EXPECT_EQ(opened.captions[0].rfind(reopened.captions[0], 0), 0u) << opened.captions[0];
     EXPECT_EQ(reopened.selected, 0);
     ASSERT_TRUE(reopened.table.has_value());
     ASSERT_EQ(reopened.table->rows.size(), opened.table->rows.size());
