@@ -187,8 +187,9 @@ TEST_F(PortSelectionTest, AfterIgnoreOnlyTheUsersPortIsOpened)
     dir.link("COM1", com1.slavePath());
     for (const bool openBefore : {false, true}) {
         SCOPED_TRACE(openBefore);
-        if (openBefore)
+        if (openBefore) {
             ASSERT_EQ(selection.SelectSerialPort(1, false), kPortSelected);
+        }
         host.script = {};
         host.script.answerMessage(MsgResult::Ignore);
         ASSERT_EQ(selection.SelectSerialPort(5, false), kPortMissing);
