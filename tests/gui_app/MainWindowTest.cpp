@@ -375,6 +375,7 @@ private slots:
     {
         OnTheLine o({1});
         o.line.setDeviceFails(true);
+        o.rig->dialogs.acknowledgeOkBoxes();
         o.rig->start();
 
         QVERIFY(o.rig->form && o.rig->form->isVisible());
@@ -396,6 +397,7 @@ private slots:
         QVERIFY(o.rig->dialogs.messageRequests().empty());
         QVERIFY(o.line.isOpen());
         o.line.setEscapeFails(true);
+        o.rig->dialogs.acknowledgeOkBoxes();
 
         o.rig->button("SpeedButtonRead")->click();
 
@@ -422,6 +424,9 @@ private slots:
         QVERIFY(!o.line.isOpen());
 
         o.plug(3);
+        // Line time stands still here: the bytes sent never leave, which the transmit wait
+        // reports as a write error.
+        o.rig->dialogs.acknowledgeOkBoxes();
         o.rig->button("SpeedButtonRead")->click();
         QVERIFY(o.line.isOpen());
         QVERIFY(QString::fromStdString(o.rig->model->line().comm().DeviceName()).endsWith(QStringLiteral("COM3")));
