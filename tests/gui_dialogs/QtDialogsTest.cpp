@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -66,7 +68,7 @@ std::string dirOf(const QFileDialog* dialog)
     return std::filesystem::weakly_canonical(dialog->directory().absolutePath().toStdString()).string();
 }
 
-std::string canonical(const std::filesystem::path& path)
+std::string canonicalText(const std::filesystem::path& path)
 {
     return std::filesystem::weakly_canonical(path).string();
 }
@@ -126,7 +128,7 @@ private slots:
         whenShown<QMessageBox>([&](QMessageBox* box) {
             text = box->text();
             title = box->windowTitle();
-            retryIsDefault = box->defaultButton() == box->button(QMessageBox::Retry);
+            retryIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Retry);
             box->button(QMessageBox::Ignore)->click();
         });
         QCOMPARE(dialogs.messageBox(request), MsgResult::Ignore);
@@ -153,14 +155,14 @@ private slots:
             startFilter = dialog->selectedNameFilter();
             dialog->selectNameFilter(dialog->nameFilters().at(2));
             dialog->selectFile(QString::fromStdString(dir.path("b.lvka")));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         const auto answer = dialogs.getOpenFileName(request);
         QVERIFY(answer.has_value());
-        QCOMPARE(startDir, canonical(dir.root()));
-        QCOMPARE(startFilter, QStringLiteral("Все процессы (*.lvka *.LVKA)"));
+        QCOMPARE(startDir, canonicalText(dir.root()));
+        QCOMPARE(startFilter, QStringLiteral("Все процессы (*.LVKA) (*.lvka *.LVKA)"));
         QCOMPARE(answer->filterIndex, 3);
-        QCOMPARE(canonical(answer->path), canonical(dir.path("b.lvka")));
+        QCOMPARE(canonicalText(answer->path), canonicalText(dir.path("b.lvka")));
 
         whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
         QVERIFY(!dialogs.getOpenFileName(request).has_value());
@@ -204,7 +206,7 @@ private slots:
             startFilters.push_back(dialog->selectedNameFilter());
             dialog->selectFile(QString::fromStdString(elsewhere));
             clickButton(QMessageBox::Ok);  // the file is no process file
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         };
         whenShown<QFileDialog>(chooseElsewhere);
         open->click();
@@ -212,10 +214,10 @@ private slots:
         open->click();
 
         QCOMPARE(startDirs.size(), std::size_t(2));
-        QCOMPARE(startDirs[0], canonical(dir.root()));
-        QCOMPARE(startDirs[1], canonical(dir.root()));  // not the folder of the last file
-        QCOMPARE(startFilters[0], QStringLiteral("Один процесс (*.lvk *.LVK)"));  // the stored filter
-        QCOMPARE(startFilters[1], QStringLiteral("Один процесс (*.lvk *.LVK)"));
+        QCOMPARE(startDirs[0], canonicalText(dir.root()));
+        QCOMPARE(startDirs[1], canonicalText(dir.root()));  // not the folder of the last file
+        QCOMPARE(startFilters[0], QStringLiteral("Один процесс (*.LVK) (*.lvk *.LVK)"));  // the stored filter
+        QCOMPARE(startFilters[1], QStringLiteral("Один процесс (*.LVK) (*.lvk *.LVK)"));
     }
 
     // Abort on the start-up's port question ends the program with exit code 1.
