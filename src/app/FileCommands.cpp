@@ -6,6 +6,7 @@
 #include "files/FileIo.h"
 #include "files/FileNaming.h"
 #include "files/ProcessFile.h"
+#include "platform/Utf8Path.h"
 #include "process/ProcessCaption.h"
 #include "process/ProcessHeader.h"
 
@@ -124,7 +125,8 @@ void FileCommands::SpeedButtonOpenClick()
         if (!answer)
             return;
         m_model.setOpenFilterIndex(answer->filterIndex);
-        m_openFileName = answer->path;
+        // Only the name: a full path would move the next dialog out of the program's folder.
+        m_openFileName = platform::pathUtf8(pathFromUtf8(answer->path).filename());
         m_model.storeFilterIndex(answer->filterIndex);
 
         auto read = readFileHead(pathFromUtf8(answer->path), kOpenReadLimit);

@@ -46,6 +46,7 @@ std::optional<Line::Lease> Line::tryAcquire(Exchange exchange)
 
 void Line::release()
 {
+    m_state.CancelRequested = false;
     m_busyWith.reset();
     m_busyChanged.notify({false});
 }

@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/CommandGuard.h"
 
 #include "app/ProgramModel.h"
 #include "app/StatusBar.h"
@@ -110,8 +111,9 @@ void TForm1::FormCreate()
     // looked up when asked for, so there is nothing to load here.
     restorePlacement();
     // The settings the window shows, then Comm1 on the configured port (step 13, which may
-    // ask about the port and may end the program).
-    m_model.start();
+    // ask about the port and may end the program). An exception of the serial component
+    // leaves the port failed; the window comes up all the same.
+    runCommand(m_host.dialogs(), [this] { m_model.start(); });
     ProgressBar1->move(ProgressBar1->x(), kProgressTop);
     btnCancel->move(btnCancel->x(), kCancelTop);
     PanelShapeLink->move(PanelShapeLink->x(), kLampTop);
@@ -316,7 +318,7 @@ void TForm1::ComboBoxDateTimeChanNChange(int channel, int item)
 
 void TForm1::SpeedButtonReadClick()
 {
-    m_model.download();
+    runCommand(m_host.dialogs(), [this] { m_model.download(); });
 }
 
 void TForm1::AControlExecute()
@@ -340,17 +342,17 @@ void TForm1::SpeedButtonClipboardClick()
 
 void TForm1::SpeedButtonOpenClick()
 {
-    m_model.openFile();
+    runCommand(m_host.dialogs(), [this] { m_model.openFile(); });
 }
 
 void TForm1::SpeedButtonSaveClick()
 {
-    m_model.saveProcess();
+    runCommand(m_host.dialogs(), [this] { m_model.saveProcess(); });
 }
 
 void TForm1::SpeedButtonSaveAllClick()
 {
-    m_model.saveAll();
+    runCommand(m_host.dialogs(), [this] { m_model.saveAll(); });
 }
 
 void TForm1::SpeedButtonPrintClick()

@@ -132,6 +132,11 @@ protocol::DownloadOutcome ProgramModel::runDownload(int block)
     }
     for (int channel = 0; channel < kChannels; ++channel)
         clearChannel(channel);
+    // What "Сохранить все..." writes afterwards must come from this block alone, even where
+    // a channel or the journal does not arrive.
+    for (process::ChannelData& data : m_block.channels)
+        data = process::ChannelData{};
+    m_block.logImage = process::LogImage{};
     const int startChannel = m_activeChannel;
     const auto outcome = transfer.run(block,
         [this](int channel, std::span<const std::uint8_t> archive) { decodeChannel(channel, archive); },
@@ -144,7 +149,7 @@ protocol::DownloadOutcome ProgramModel::runDownload(int block)
 log::LogStoreOutcome ProgramModel::storeJournal()
 {
     m_lastStore = log::StoreLogPages(m_block, m_months, platform::utf8Path(m_programDir),
-        currentFirmName(), m_decimalSeparator, m_host);
+        currentFirmName(), m_decimalSeparator, m_host, &m_lastConflict);
     return *m_lastStore;
 }
 

@@ -134,6 +134,8 @@ public:
     // the user itself. The outcome is also kept.
     log::LogStoreOutcome storeJournal();
     std::optional<log::LogStoreOutcome> lastStoreOutcome() const { return m_lastStore; }
+    // The first differing hour of the last store the user declined.
+    std::optional<log::LogConflict> lastStoreConflict() const { return m_lastConflict; }
     // Empties channel `channel`: no processes, no selector items, comment or table cells.
     void clearChannel(int channel);
     // Decodes a 4096-byte ChannelArchive into `channel`; its tab becomes the active page.
@@ -171,6 +173,7 @@ private:
     log::LogMonths m_months;
     std::array<ChannelState, 8> m_channels;
     std::optional<log::LogStoreOutcome> m_lastStore;
+    std::optional<log::LogConflict> m_lastConflict;
     int m_activeChannel = 0;
     bool m_canSave = false;
 

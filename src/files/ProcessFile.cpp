@@ -122,8 +122,12 @@ void placeProcessInChannel(process::ChannelData& channel, const ProcessFileConte
     const std::size_t count = std::min(content.samples.size(), archive.size() - process::kFirstSampleWord);
     const auto samplesEnd = std::copy_n(content.samples.begin(), count, archive.begin() + process::kFirstSampleWord);
     // Pause rows make the table read beyond the declared samples; what the channel held before
-    // must not show up there as this process's last rows.
-    std::fill(samplesEnd, archive.end(), process::kEndOfData);
+    // must not show up there as this process's last rows. One end marker ends the table there.
+    // Only one: a run of them reaching round to the header would hide the process from the
+    // decoder once the channel is written to an all-processes file.
+    const auto markerEnd = samplesEnd + std::min<std::ptrdiff_t>(2, archive.end() - samplesEnd);
+    std::fill(samplesEnd, markerEnd, process::kEndOfData);
+    std::fill(markerEnd, archive.end(), std::uint16_t{0});
 
     process::ProcessIndexEntry entry;
     entry.bytes = content.header;

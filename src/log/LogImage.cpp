@@ -55,9 +55,11 @@ LogImageCheck checkLogImage(std::span<const std::uint8_t> image)
     result.info.blockNumber = block;
     result.info.t0 = LogHour{year, month, day, hour};
     result.info.e = e;
-    // Truncates toward zero: an E below 16 gives J = 0, -1 or -2.
-    result.info.j = (static_cast<int>(e) - static_cast<int>(kFirstRecordOffset))
-        / static_cast<int>(kHourRecordSize);
+    // Below the first record every record is of the previous pass: the newest is record 253,
+    // one hour before T0.
+    result.info.j = e < kFirstRecordOffset
+        ? -1
+        : (static_cast<int>(e) - static_cast<int>(kFirstRecordOffset)) / static_cast<int>(kHourRecordSize);
     result.info.s = addHours(result.info.t0, result.info.j);
     return result;
 }

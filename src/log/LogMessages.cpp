@@ -1,6 +1,7 @@
 #include "log/LogMessages.h"
 
 #include <array>
+#include <cstdio>
 
 namespace lvk9::log {
 namespace {
@@ -22,6 +23,19 @@ std::string monthFileDamagedMessage(int month, int fullYear)
     text += std::to_string(fullYear);
     text += ") нарушена\nВозможна потеря ранее сохраненных данных";
     return text;
+}
+
+std::string conflictPlace(const LogConflict& conflict)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:00, ", conflict.hour.day, conflict.hour.month,
+        conflict.hour.year, conflict.hour.hour);
+    return text + std::string("канал ") + std::to_string(conflict.channel);
+}
+
+std::string notUpdatedStatusText(const LogConflict& conflict)
+{
+    return std::string(kStatusNotUpdated) + "с " + conflictPlace(conflict);
 }
 
 std::string storeStatusText(int newHourCount)

@@ -13,6 +13,9 @@ bool MergeHourRecord(LogMonths& months, std::span<const std::uint8_t, kChannelsP
     MonthLog& log = months.month(hour.month);
     const auto yy = static_cast<std::uint8_t>(hour.year - kFirstLogYear);
     if (log.year != yy) {
+        // Values of another year belong to that year's file: the month starts afresh.
+        if (log.year != kNoYear)
+            log.storage.fill(0xFF);
         log.year = yy;
         log.changed = true;
     }

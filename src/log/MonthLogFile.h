@@ -32,10 +32,24 @@ constexpr std::size_t kRlgMaxFileSize = kRlgHeaderSize + kMaxMonthLogBytes;
 // The whole file for a month log holding a year.
 [[nodiscard]] std::vector<std::uint8_t> encodeMonthLogFile(const MonthLog& log);
 
-// Loads a month file into the month's log. False when the file is missing or was loaded; true
-// when it is damaged, after the integrity message. The month is not reset first.
+enum class MonthFileLoad {
+    Missing,     // no file: an empty month
+    Loaded,
+    Damaged,     // kept under another name, reported; what could be read is in the month
+    Unreadable,  // there but not readable (or a damaged one could not be kept): write nothing
+};
+
+// Loads a month file into the month's log. False when the file is missing, was loaded or
+// cannot be read; true when it is damaged: it is first kept byte for byte beside itself (as
+// "1703.rlg.damaged", numbered when taken), then the integrity message names that copy. The
+// month is not reset first. `result` tells the four cases apart.
 bool LoadMonthLog(LogMonths& months, const std::filesystem::path& path, int month, int yy,
-    platform::Host& host);
+    platform::Host& host, MonthFileLoad* result = nullptr);
+
+// Where a damaged month file is kept: `path` + ".damaged", or ".damaged1", ".damaged2"...
+// when taken by another content; an earlier copy of the same bytes is used again. Empty when
+// no copy could be made.
+[[nodiscard]] std::filesystem::path keepDamagedFile(const std::filesystem::path& path);
 
 // Writes the month's file in `folder` when its changed flag is set; the old file is replaced
 // only once the new one is complete. False on failure (the old file stays).

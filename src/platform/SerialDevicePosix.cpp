@@ -279,6 +279,8 @@ public:
                 return fail(errno);
             std::lock_guard guard(m_mutex);
             m_input.clear();
+            // A chunk the reader took from the device before the flush must not follow it.
+            ++m_purgeGeneration;
         }
         if (purgeBits & (kPurgeTxAbort | kPurgeTxClear)) {
             if (::tcflush(m_fd, TCOFLUSH) != 0)
@@ -549,11 +551,17 @@ private:
                 }
             }
             if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+                std::uint64_t generation = 0;
+                {
+                    std::lock_guard guard(m_mutex);
+                    generation = m_purgeGeneration;
+                }
                 const ssize_t n = ::read(m_fd, chunk.data(), chunk.size());
                 if (n > 0) {
                     {
                         std::lock_guard guard(m_mutex);
-                        pushInputLocked(chunk.data(), static_cast<std::size_t>(n));
+                        if (generation == m_purgeGeneration)
+                            pushInputLocked(chunk.data(), static_cast<std::size_t>(n));
                     }
                     if (static_cast<std::size_t>(n) < chunk.size() && m_wake[0] >= 0) {
                         pollfd wake{m_wake[0], POLLIN, 0};
@@ -586,6 +594,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::uint8_t> m_input;
+    std::uint64_t m_purgeGeneration = 0;  // counts input purges; the reader drops older chunks
     std::size_t m_inCapacity = kDefaultInQueue;
     LineSettings m_settings;
     std::uint32_t m_errors = 0;

@@ -91,6 +91,8 @@ void ArchiveDownload::finish()
     host.setStatusText(1, "");
     platform::SetLinkColor(host, m_link.clock(), LampColor::ButtonFace);
     m_link.state().DownloadBusy = false;
+    // A cancel ends this exchange only; the next one must not stop at its first wait.
+    m_link.state().CancelRequested = false;
     m_onChannelPage = nullptr;
 }
 
@@ -115,7 +117,12 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt(int block)
     bool acknowledged = false;
     bool first = true;
     const std::uint8_t command[] = {kDownloadCommand, static_cast<std::uint8_t>(~kDownloadCommand)};
-    m_link.SendCommand(block, command, true);
+    const bool sent = m_link.SendCommand(block, command, true);
+    if (!sent && !state.PortFailed && blockAddressCharacter(block)) {
+        // Cancelled, or the line never fell quiet: nothing went out, the attempt failed.
+        failPause();
+        return Attempt::Failed;
+    }
     m_link.SetReceiveMode();
     state.LastDownloadTick = m_link.clock().tickCount();
     host.setProgressVisible(true);
@@ -142,7 +149,7 @@ ArchiveDownload::Attempt ArchiveDownload::runAttempt(int block)
     }
     // The four bytes stay queued: they are the start of log page 0.
     if (!m_link.WaitForBytes(kLogStartBytes, kLogTimeoutMs, true))
-        return Attempt::LogNotAccepted;
+        return state.CancelRequested ? Attempt::Failed : Attempt::LogNotAccepted;
     for (std::size_t q = 0; q < kLogPages; ++q)
         if (!receiveLogPage(q))
             return Attempt::Failed;

@@ -27,6 +27,8 @@ constexpr std::uint32_t kStallLampMs = 200;          // no byte this long: red l
 constexpr std::uint32_t kListenBeforeDrainMs = 20;   // receive direction, before the drain
 constexpr std::uint32_t kDrainQuietMs = 250;         // the line counts as quiet after this
 constexpr std::int32_t kDrainCountdownMs = 49000;    // a block may go on sending this long
+constexpr std::uint32_t kTransmitMarginMs = 100;     // beyond the time the queued bytes need
+constexpr std::uint32_t kTransmitBitsPerByte = 12;   // start, 8 data, parity, 2 stop: the most
 
 inline constexpr const char* kMsgWriteError = "Ошибка записи в COM-порт.";
 inline constexpr const char* kMsgWait = "Ждите...";
@@ -52,13 +54,19 @@ public:
 
     void SetTransmitMode();
     void SetReceiveMode();
-    void WaitTransmitDone();
+    // False when the output queue did not empty in the time its bytes need: the write failed
+    // (reported like a short write) and what was queued is discarded.
+    bool WaitTransmitDone();
     void SendBytes(std::span<const std::uint8_t> bytes);
-    // Leaves the line in transmit direction; the caller switches to receive.
-    void SendCommand(int blockNumber, std::span<const std::uint8_t> command, bool showProgress);
+    // Leaves the line in transmit direction; the caller switches to receive. False when nothing
+    // was sent: port failed, cancelled, or the line never fell quiet.
+    bool SendCommand(int blockNumber, std::span<const std::uint8_t> command, bool showProgress);
     // False on time-out (inactivity) or cancel; the lamp then keeps its last colour.
     [[nodiscard]] bool WaitForBytes(int count, std::uint32_t timeoutMs, bool advanceProgress);
-    void DrainInput(bool quiet, bool showProgress);
+    // Discards input until the line has been quiet for 250 ms. False on cancel, or when the line
+    // is still busy after the longest a block may go on sending: 49 s from the last download
+    // command while that is recent, else from the start of the drain. "Отмена" stays usable.
+    [[nodiscard]] bool DrainInput(bool quiet, bool showProgress);
 
     serial::TThreadComm& comm() { return m_comm; }
     platform::Host& host() { return m_host; }
@@ -68,6 +76,7 @@ public:
 private:
     void setDirection(bool transmit);
     void writeChecked(std::span<const std::uint8_t> bytes);
+    void reportWriteError();
     void lamp(platform::LampColor color);
 
     serial::TThreadComm& m_comm;

@@ -116,8 +116,14 @@ int PortSelection::SelectSerialPort(int number, bool silent)
             m_endProgram(kAbortExitCode);
             return kPortAborted;
         }
-        if (answer != MsgResult::Retry)
+        if (answer != MsgResult::Retry) {
+            // The user's port is the only one an exchange may open later, once it appears;
+            // Comm1 must not go on naming another one.
+            if (m_comm.Enabled())
+                ClosePort();
+            m_comm.SetDeviceName(kDeviceNamePrefix + std::to_string(number));
             return kPortMissing;
+        }
     }
 
     for (;;) {

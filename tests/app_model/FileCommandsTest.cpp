@@ -169,6 +169,42 @@ TEST_F(FileCommandsTest, NameWithoutTheExpectedExtensionIsProposedAgainWithIt)
     }
 }
 
+// A process opened into a channel and saved with the whole block must come back as it was:
+// the words after its samples may not hide it from the decoder.
+TEST_F(FileCommandsTest, OneProcessWithPauseRowsRoundTripsThroughTheAllProcessesFile)
+{
+    script().acknowledgeOkBoxes();  // the block's journal memory is empty: its warning
+    process::ChannelData source;
+    ft::placeProcess(source, 0, ft::kHeaderB, ft::kSamplesB);
+    dir.write("pause.lvk", files::writeProcessFile(2, source.linearArchive, 0, "партия 7"));
+    answer("pause.lvk");
+    model().openFile();
+    const ChannelState opened = model().channel(2);
+    ASSERT_TRUE(opened.table.has_value());
+    ASSERT_EQ(opened.captions.size(), 1u);
+
+    answer("all", 2);
+    answer("all.lvka", 2);
+    model().saveAll();
+    answer("all.lvka", 2);
+    model().openFile();
+
+    const ChannelState reopened = model().channel(2);
+    // A process opened alone also names its period; decoded from the block it does not.
+    ASSERT_EQ(reopened.captions.size(), 1u);
+    EXPECT_EQ(opened.captions[0].rfind(reopened.captions[0], 0), 0u) << opened.captions[0];
+    EXPECT_EQ(reopened.selected, 0);
+    ASSERT_TRUE(reopened.table.has_value());
+    ASSERT_EQ(reopened.table->rows.size(), opened.table->rows.size());
+    for (std::size_t r = 0; r < opened.table->rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(reopened.table->rows[r].date, opened.table->rows[r].date);
+        EXPECT_EQ(reopened.table->rows[r].time, opened.table->rows[r].time);
+        EXPECT_EQ(reopened.table->rows[r].temperature, opened.table->rows[r].temperature);
+        EXPECT_EQ(reopened.table->rows[r].setpoint, opened.table->rows[r].setpoint);
+    }
+}
+
 TEST_F(FileCommandsTest, SaveAllWritesTheBlockAndStoresFilter2)
 {
     std::array<Bytes, 8> rings;
@@ -377,7 +413,7 @@ TEST_F(FileCommandsTest, PauseRowsOfAnOpenedProcessDoNotShowTheChannelsOldData)
     EXPECT_EQ(rows[3].temperature, "30.0");
     EXPECT_EQ(rows[4].temperature, "   -");
     const auto& archive = model().blockData().channels[2].linearArchive;
-    EXPECT_TRUE(std::all_of(archive.begin() + 19, archive.end(), [](std::uint16_t w) { return w == 0xF555; }));
+    EXPECT_TRUE(std::none_of(archive.begin() + 19, archive.end(), [](std::uint16_t w) { return w == 291; }));
     // The table is titled with the chamber's name from the settings.
     EXPECT_EQ(model().blockData().currentChamberTitle, "Ковш");
 }
@@ -477,12 +513,13 @@ TEST_F(FileCommandsTest, AllProcessesFileIsRecognisedBySizeAndDecoded)
     EXPECT_EQ(fileRequests()[0].initialDir, dir.str());
     EXPECT_TRUE(boxes().empty());
 
-    // The next open starts on the user's last filter and file.
+    // The next open starts on the user's last filter and file name, in the program's folder.
     cancelDialog();
     model().openFile();
     ASSERT_EQ(fileRequests().size(), 2u);
     EXPECT_EQ(fileRequests()[1].filterIndex, 3);
-    EXPECT_EQ(fileRequests()[1].fileName, dir.path("block.bin"));
+    EXPECT_EQ(fileRequests()[1].fileName, "block.bin");
+    EXPECT_EQ(fileRequests()[1].initialDir, dir.str());
 }
 
 TEST_F(FileCommandsTest, FilesThatAreNeitherKindChangeNothing)
@@ -562,7 +599,7 @@ TEST_F(FileCommandsTest, FileThatCannotBeOpenedAsksAbortRetryIgnore)
         EXPECT_EQ(box.icon, MsgIcon::Warning);
     }
     // The dialog comes back with the user's last choice.
-    EXPECT_EQ(fileRequests().back().fileName, dir.path("missing.lvk"));
+    EXPECT_EQ(fileRequests().back().fileName, "missing.lvk");
     EXPECT_EQ(fileRequests().back().filterIndex, 1);
     EXPECT_EQ(storedFilterIndex(), "1");
     EXPECT_TRUE(log().empty());

@@ -477,6 +477,59 @@ TEST_F(ModelOnTheLine, WhileADownloadRunsTheOtherCommandsAreRefused)
     EXPECT_EQ(events.of({"busy", "free"}), (std::vector<std::string>{"busy", "free"}));
 }
 
+// A model on the line to one block whose memory and faults the test chooses.
+struct BlockOnTheLine {
+    BlockOnTheLine(sim::BlockMemory blockMemory, sim::Faults faults)
+        : memory(std::move(blockMemory)),
+          blocks(sim::LineConfig{{sim::BlockConfig{kBlock, sim::DownloadVariant::Plain, memory, faults}}})
+    {
+        std::filesystem::create_directories(dir.root() / "ports");
+        std::filesystem::create_symlink("/dev/null", dir.root() / "ports" / "COM1");
+        model.start();
+    }
+
+    testsupport::TempDir dir;
+    platform::VirtualClock clock;
+    sim::BlockMemory memory;
+    sim::Line blocks;
+    platform::FarEndOf<sim::Line> farEnd{blocks};
+    platform::MemorySerialLine line{clock, &farEnd};
+    test::RecorderHost host{clock};
+    ProgramModel model{[this] {
+                           ModelConfig config = configFor(dir.str());
+                           config.deviceFactory = line.factory();
+                           return config;
+                       }(),
+        host, clock};
+};
+
+// Block 1 sends a channel without an end marker and no journal after an all-processes file of
+// another block was open: nothing of that file may stay behind to be saved as block 1's.
+TEST(ModelDownload, StartsFromEmptyChannelMemoriesAndAnEmptyJournalMemory)
+{
+    sim::BlockMemory sent = sim::generateBlockMemory(kBlock, 9, sim::defaultNow(9));
+    sent.channels[3].fill(0);
+    sim::Faults faults;
+    faults.stopAfterChannels = true;
+    BlockOnTheLine b(sent, faults);
+    const sim::BlockMemory other = sim::generateBlockMemory(5, 4, sim::defaultNow(4));
+    b.model.placeAllProcesses(archivesOf(other), other.log);
+    ASSERT_GT(b.model.blockData().channels[3].processCount, 0);
+    b.model.selectBlock(kBlock);
+
+    EXPECT_EQ(b.model.download(), DownloadOutcome::LogNotAccepted);
+
+    const process::BlockData& data = b.model.blockData();
+    EXPECT_EQ(data.logImage, process::LogImage{}) << "no journal came";
+    EXPECT_EQ(data.channels[3].processCount, 0);
+    const process::ChannelData empty{};
+    EXPECT_EQ(data.channels[3].linearArchive, empty.linearArchive) << "channel 3 sent no processes";
+    EXPECT_TRUE(b.model.channel(3).captions.empty());
+    for (int ch : {0, 1, 2, 4, 5, 6, 7})
+        EXPECT_GT(data.channels[std::size_t(ch)].processCount, 0) << ch;
+    EXPECT_FALSE(b.model.lastStoreOutcome().has_value());
+}
+
 // --- Notifications ---------------------------------------------------------------------------------
 
 TEST(Signal, SubscriptionEndsWhenItGoes)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <cctype>
 
 namespace lvk9::sim {
@@ -63,6 +64,31 @@ std::vector<std::uint8_t> writeFrame(int block, std::uint8_t chamber, const Para
     return concat({frame(block, {0x04, 0xFB, chamber}), programmeFrame(p, chamber)});
 }
 
+// Nothing more is coming: a programme read the block answers now must be the first thing that
+// comes back, so a late byte of what went before would show up ahead of its reply. Waiting for
+// a quiet spell could not tell silence from a late answer on a loaded machine.
+void expectNothingMoreFrom(SimProcess& sim, int block, const BlockMemory& m)
+{
+    sim.send(frame(block, {0x03, 0xFC, 0}));
+    const auto reply = programmeFrame(m.programmes[0], 0);
+    EXPECT_EQ(sim.receive(reply.size()), reply) << "nothing came before the reply";
+}
+
+// Reads until what arrived ends with `tail`, at most `limit` bytes.
+std::vector<std::uint8_t> receiveThrough(SimProcess& sim, const std::vector<std::uint8_t>& tail, std::size_t limit)
+{
+    std::vector<std::uint8_t> got;
+    while (got.size() < limit) {
+        const auto b = sim.receive(1);
+        if (b.empty())
+            break;
+        got.push_back(b[0]);
+        if (got.size() >= tail.size() && std::equal(tail.begin(), tail.end(), got.end() - std::ptrdiff_t(tail.size())))
+            break;
+    }
+    return got;
+}
+
 std::vector<std::uint8_t> acknowledgedChannels(SimProcess& sim)
 {
     std::vector<std::uint8_t> got = sim.receive(8 + 4098);
@@ -82,7 +108,7 @@ TEST(PtySim, PlainDownloadByteForByte)
     ASSERT_TRUE(sim.started()) << sim.error();
     sim.send(frame(2, kDownload));
     EXPECT_EQ(sim.receive(kPlainBytes), plainDownload(m));
-    EXPECT_TRUE(sim.receiveUntilQuiet(300ms).empty());
+    expectNothingMoreFrom(sim, 2, m);
 }
 
 TEST(PtySim, AcknowledgedDownloadWithARepeatedPage)
@@ -101,7 +127,7 @@ TEST(PtySim, AcknowledgedDownloadWithARepeatedPage)
     EXPECT_EQ(sim.receive(4098), channelPage(m, 4, true));
     sim.send({0x08});
     EXPECT_EQ(sim.receive(8 * 258), logPages(m));
-    EXPECT_TRUE(sim.receiveUntilQuiet(300ms).empty());
+    expectNothingMoreFrom(sim, 1, m);
 }
 
 TEST(PtySim, ProgrammeReadAfterWriteAndFramesForOtherBlocks)
@@ -111,12 +137,11 @@ TEST(PtySim, ProgrammeReadAfterWriteAndFramesForOtherBlocks)
     SimProcess sim(args);
     ASSERT_TRUE(sim.started()) << sim.error();
 
-    // Block 3 is not on the line; block 2's reply comes from block 2 alone.
+    // Block 3 is not on the line: block 2's reply is the first thing that comes back, and it
+    // comes from block 2 alone (each reply below is the first after its frame).
     sim.send(frame(3, kDownload));
-    EXPECT_TRUE(sim.receiveUntilQuiet(500ms).empty());
     sim.send(frame(2, {0x03, 0xFC, 6}));
     EXPECT_EQ(sim.receive(27), programmeFrame(m2.programmes[6], 6));
-    EXPECT_TRUE(sim.receiveUntilQuiet(300ms).empty());
 
     ParamBlock written{};
     for (std::size_t i = 0; i < written.size(); ++i)
@@ -193,22 +218,23 @@ const std::vector<FaultCase> kFaultCases = {
     {"dropped bytes", {"--blocks", "2", "--plain", "--drop-bytes", "1:3"}, 2,
      [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(2, kDownload));
-         const auto got = sim.receiveUntilQuiet(500ms);
          auto expected = plainDownload(m);
          expected.erase(expected.begin() + 4098 + 100, expected.begin() + 4098 + 103);
-         EXPECT_EQ(got, expected);
+         EXPECT_EQ(sim.receive(expected.size()), expected);
+         expectNothingMoreFrom(sim, 2, m);
      }},
     {"stop after the channel pages, plain", {"--blocks", "2", "--plain", "--stop-after-channels"}, 2,
      [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(2, kDownload));
-         EXPECT_EQ(sim.receiveUntilQuiet(500ms), slice(plainDownload(m), 0, kChannelBytes));
+         EXPECT_EQ(sim.receive(kChannelBytes), slice(plainDownload(m), 0, kChannelBytes));
+         expectNothingMoreFrom(sim, 2, m);
      }},
     {"stop after the channel pages, acknowledged", {"--blocks", "1", "--stop-after-channels"}, 1,
-     [](SimProcess& sim, const BlockMemory&) {
+     [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(1, kDownload));
          EXPECT_EQ(acknowledgedChannels(sim).size(), 8 + kChannelBytes);
          sim.send({0x08});
-         EXPECT_TRUE(sim.receiveUntilQuiet(500ms).empty());
+         expectNothingMoreFrom(sim, 1, m);
      }},
     {"log page 0 with the short checksum", {"--blocks", "2", "--plain", "--log-short-checksum"}, 2,
      [](SimProcess& sim, const BlockMemory& m) {
@@ -219,48 +245,54 @@ const std::vector<FaultCase> kFaultCases = {
          EXPECT_EQ(slice(got, kChannelBytes + 258, 7 * 258), slice(logPages(m), 258, 7 * 258));
      }},
     {"wrong acknowledge", {"--blocks", "2", "--wrong-ack"}, 2,
-     [](SimProcess& sim, const BlockMemory&) {
+     [](SimProcess& sim, const BlockMemory& m) {
          ParamBlock p{};
          p.fill(9);
          sim.send(writeFrame(2, 1, p));
-         EXPECT_EQ(sim.receiveUntilQuiet(500ms), std::vector<std::uint8_t>{0x5A});
+         EXPECT_EQ(sim.receive(1), std::vector<std::uint8_t>{0x5A});
+         expectNothingMoreFrom(sim, 2, m);
      }},
     {"missing acknowledge", {"--blocks", "2", "--no-ack"}, 2,
      [](SimProcess& sim, const BlockMemory&) {
          ParamBlock p{};
          p.fill(9);
          sim.send(writeFrame(2, 1, p));
-         EXPECT_TRUE(sim.receiveUntilQuiet(500ms).empty());
+         // No acknowledge: the reply to the read is the first byte that comes back.
          sim.send(frame(2, {0x03, 0xFC, 1}));
          EXPECT_EQ(sim.receive(27), programmeFrame(p, 1)) << "the record was kept all the same";
      }},
     {"truncated programme reply", {"--blocks", "2", "--short-programme", "26"}, 2,
      [](SimProcess& sim, const BlockMemory& m) {
+         const auto cut = slice(programmeFrame(m.programmes[4], 4), 0, 26);
          sim.send(frame(2, {0x03, 0xFC, 4}));
-         EXPECT_EQ(sim.receiveUntilQuiet(500ms), slice(programmeFrame(m.programmes[4], 4), 0, 26));
+         EXPECT_EQ(sim.receive(26), cut);
+         // A 27th byte, however late, would come ahead of the next reply.
+         sim.send(frame(2, {0x03, 0xFC, 4}));
+         EXPECT_EQ(sim.receive(26), cut);
      }},
     {"keeps sending after the host gave up", {"--blocks", "1", "--keep-sending"}, 1,
      [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(1, kDownload));
          auto got = sim.receive(100);
          sim.send(frame(1, {0x03, 0xFC, 0}));
-         const auto rest = sim.receiveUntilQuiet(500ms);
-         got.insert(got.end(), rest.begin(), rest.end());
          std::vector<std::uint8_t> expected{0, 1, 2, 3, 4, 5, 6, 7};
          for (int p = 0; p < 8; ++p) {
              const auto page = channelPage(m, p, true);
              expected.insert(expected.end(), page.begin(), page.end());
          }
          expected = concat({expected, logPages(m)});
+         const auto rest = sim.receive(expected.size() - got.size());
+         got.insert(got.end(), rest.begin(), rest.end());
          EXPECT_EQ(got, expected);
+         expectNothingMoreFrom(sim, 1, m);  // the read sent meanwhile went unheard
      }},
     {"without the fault a new frame stops the transfer", {"--blocks", "2", "--plain"}, 2,
      [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(2, kDownload));
          sim.receive(100);
          sim.send(frame(2, {0x03, 0xFC, 0}));
-         const auto rest = sim.receiveUntilQuiet(500ms);
          const auto reply = programmeFrame(m.programmes[0], 0);
+         const auto rest = receiveThrough(sim, reply, kPlainBytes + reply.size());
          // How much of the transfer was already on its way when the frame came depends on
          // the machine's load; that the frame was answered at all is what tells the cases
          // apart (a block that keeps sending ignores it).

@@ -211,13 +211,36 @@ TEST(CliDownload, JournalConflictStoresNothingUnlessOverwriteIsGiven)
     auto r = cli.download({"--firm", "Цех 1"});
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_NE(r.err.find(std::string(log::kMsgConflict)), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("lvk9-cli: journal not stored"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: journal not updated: it differs from the stored journal first at "),
+        std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", канал "), std::string::npos) << "the first differing hour is named: " << r.err;
+    EXPECT_NE(r.err.find(std::string(log::kStatusNotUpdated)), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(cli.dir.path() / "Log"), stored);
     EXPECT_TRUE(std::filesystem::exists(cli.out));
 
     r = cli.download({"--firm", "Цех 1", "--overwrite"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(snapshot(cli.dir.path() / "Log"), stored);
+}
+
+// The block's journal ring moves on after a download: a file that cannot be written must not
+// take the night's journal hours with it.
+TEST(CliDownload, FileNotWrittenStillStoresTheJournal)
+{
+    Cli cli;
+    SimChild sim(kSim, cli.simArgs({"--seed", "5"}));
+    ASSERT_FALSE(sim.devicePath().empty());
+    // A folder where the file should go: its folder exists, the file cannot replace it.
+    std::filesystem::create_directories(cli.out);
+
+    const auto r = cli.download({"--firm", "Цех 1"});
+    EXPECT_EQ(r.status, 8) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: file not written: " + cli.out + " (the journal was stored)\n"), std::string::npos)
+        << r.err;
+    const auto journal = filesUnder(cli.logFolder("Цех 1"));
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const auto& p) { return p.extension() == ".rlg"; }));
+    EXPECT_NE(r.err.find(std::string(log::kStatusAddedPrefix)), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(cli.out));
 }
 
 TEST(CliDownload, FirmNameOfTheSettingsFile)
@@ -260,6 +283,26 @@ TEST(CliDownload, StopSignalEndsTheDownloadLikeCancel)
     EXPECT_EQ(r.status, 10) << r.err;
     EXPECT_NE(r.err.find("lvk9-cli: download interrupted\n"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(cli.out));
+}
+
+// A line that never falls quiet (noise on the bus): the countdown shows while the drain waits,
+// a stop signal ends the download there, and no command went into the noise.
+TEST(CliDownload, NeverQuietLineCountsDownAndStopsWithoutACommand)
+{
+    Cli cli;
+    const std::string trace = cli.dir.str("trace.txt");
+    SimChild sim(kSim, cli.simArgs({"--noise", "--trace", trace}));
+    ASSERT_FALSE(sim.devicePath().empty());
+    RunningChild child(kCli, {"download", "--com", std::to_string(kCom), "--block", "1", "--out", cli.out,
+        "--program-dir", cli.dir.str(), "--firm", "x"}, cli.dir.str());
+    ASSERT_TRUE(child.waitUntil([&] { return child.errSoFar().find("Ждите...4") != std::string::npos; },
+        std::chrono::seconds(30))) << child.errSoFar();
+    ::kill(child.pid(), SIGTERM);
+    const auto r = child.finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_NE(r.err.find("lvk9-cli: download interrupted\n"), std::string::npos) << r.err;
+    const auto traced = readBytes(trace);
+    EXPECT_EQ(std::string(traced.begin(), traced.end()).find(" host "), std::string::npos) << "no byte from the host";
 }
 
 TEST(CliDownload, RefusedBeforeTheLineIsTouched)

@@ -155,13 +155,14 @@ TEST(DownloadOutcome, UnboundedByDefault)
         f.damagedPageEveryTime = true;
     }));
     EXPECT_EQ(r.download.maxAttempts(), 0);
-    // Nobody cancels; the tenth attempt is still made.
+    // Nobody cancels; the tenth attempt is still begun. The cancel comes while it waits for
+    // the line to fall quiet, so its command is not sent.
     r.link->host.onPump = [&r] {
         if (r.link->host.panels[0] == "Попытка связи № 10")
             r.download.btnCancelClick();
     };
     EXPECT_EQ(r.run(), DownloadOutcome::Cancelled);
-    EXPECT_EQ(r.commandsSent(), 10);
+    EXPECT_EQ(r.commandsSent(), 9);
 }
 
 } // namespace

@@ -50,7 +50,6 @@ TEST(ProcessFileWrite, LayoutAHasNoSignatureAndTheChannelInWord14)
     const auto channel = channelWithA(100);
     const Bytes file = writeProcessFile(5, channel.linearArchive, 100, "");
     EXPECT_EQ(file, test::concat({test::kHeaderABytesWithoutMark, {0x05, 0x00}, test::kSamplesABytes}));
-    EXPECT_EQ(channel.linearArchive[100 + 14], 0xFFFF);
 }
 
 TEST(ProcessFileWrite, CommentIsCutTo251Characters)

@@ -5,6 +5,7 @@
 #include "views/FirmNameList.h"
 
 #include "MainWindowRig.h"
+#include "MemorySerialLine.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 
@@ -68,6 +69,29 @@ struct Started {
     QString tab(int k) const { return rig->pages()->tabText(k); }
     QString panel0() const { return rig->panel(0); }
     QString firmName() const { return QString::fromStdString(rig->model->currentFirmName()); }
+};
+
+// The main window on the in-memory serial line, with the given COM ports listed in the
+// program's folder; the test starts it.
+struct OnTheLine {
+    explicit OnTheLine(const std::vector<int>& ports, const std::string& settingsBytes = {})
+    {
+        if (!settingsBytes.empty())
+            dir.write("LVK-9.ini", settingsBytes);
+        for (const int n : ports)
+            plug(n);
+        rig = std::make_unique<MainWindowRig>(dir.root().string(), ".", line.factory());
+    }
+    void plug(int n)
+    {
+        std::filesystem::create_directories(dir.root() / "ports");
+        std::filesystem::create_symlink("/dev/null", dir.root() / "ports" / ("COM" + std::to_string(n)));
+    }
+
+    TempDir dir;
+    lvk9::platform::VirtualClock lineClock;
+    lvk9::platform::MemorySerialLine line{lineClock, nullptr};
+    std::unique_ptr<MainWindowRig> rig;
 };
 
 QSize screenSize()
@@ -167,12 +191,12 @@ private slots:
 
     void placementIsRestored()
     {
-        const QSize screen = screenSize();
+        // The test's screen (screen.json), not the machine's.
+        QCOMPARE(screenSize(), QSize(1024, 768));
         {
             Started s;
             QCOMPARE(s.form->size(), QSize(500, 400));
-            QCOMPARE(s.form->pos(),
-                QPoint((screen.width() - 500) / 2, (screen.height() - 400) / 2));
+            QCOMPARE(s.form->pos(), QPoint(262, 184));
         }
         {
             Started s("[FormMain]\r\nLeft=20\r\nTop=30\r\nWidth=510\r\nHeight=420\r\n");
@@ -181,8 +205,8 @@ private slots:
         }
         {
             Started s("[FormMain]\r\nLeft=5000\r\nTop=5000\r\nWidth=99999\r\n");
-            QCOMPARE(s.form->width(), screen.width());
-            QCOMPARE(s.form->pos(), QPoint(0, screen.height() - 400 - 25));
+            QCOMPARE(s.form->width(), 1024);
+            QCOMPARE(s.form->pos(), QPoint(0, 768 - 400 - 25));
         }
     }
 
@@ -345,14 +369,68 @@ private slots:
         QVERIFY(s.rig->tab(2).comment()->text().isEmpty());
     }
 
-    void graphButtonDoesNothingWithoutAProcess()
+    // The serial component raises while the window starts (the adapter fails as it is opened):
+    // the message is shown, the port stays failed and the program goes on.
+    void serialExceptionAtStartUpIsShownAndTheProgramGoesOn()
     {
-        Started s;
-        const auto before = QApplication::topLevelWidgets().size();
-        const auto asked = s.dialogs.messageRequests().size();  // the port question at start
-        s.rig->button("SpeedButtonDraw")->click();
-        QCOMPARE(QApplication::topLevelWidgets().size(), before);
-        QCOMPARE(s.dialogs.messageRequests().size(), asked);
+        OnTheLine o({1});
+        o.line.setDeviceFails(true);
+        o.rig->dialogs.acknowledgeOkBoxes();
+        o.rig->start();
+
+        QVERIFY(o.rig->form && o.rig->form->isVisible());
+        const auto& boxes = o.rig->dialogs.messageRequests();
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QVERIFY2(boxes[0].text.ends_with("(Error: 31)"), boxes[0].text.c_str());
+        QCOMPARE(boxes[0].buttons, lvk9::platform::MsgButtons::Ok);
+        QVERIFY(o.rig->model->line().state().PortFailed);
+        QVERIFY(!o.rig->exitCode.has_value());
+        QCOMPARE(o.rig->pages()->count(), 8);
+    }
+
+    // An exception of the serial component during "Считать" is shown by the command itself; it
+    // never reaches the toolkit's event handling, and the line is free again.
+    void serialExceptionDuringADownloadIsShownByTheCommand()
+    {
+        OnTheLine o({1});
+        o.rig->start();
+        QVERIFY(o.rig->dialogs.messageRequests().empty());
+        QVERIFY(o.line.isOpen());
+        o.line.setEscapeFails(true);
+        o.rig->dialogs.acknowledgeOkBoxes();
+
+        o.rig->button("SpeedButtonRead")->click();
+
+        const auto texts = o.rig->dialogs.messageTexts();
+        QCOMPARE(texts.size(), std::size_t(1));
+        QVERIFY2(texts[0].starts_with("EscapeCommFunction failure (Error: 31)"), texts[0].c_str());
+        QVERIFY(!o.rig->model->line().busy());
+        QVERIFY(!o.rig->cancelButton()->isVisible());
+        QVERIFY(!o.rig->exitCode.has_value());
+    }
+
+    // After Ignore on a missing COM3, "Считать" opens no other port (not COM1, which is
+    // there) and says there is none; once COM3 appears it is the one used.
+    void afterIgnoreOnlyTheConfiguredPortIsOpened()
+    {
+        OnTheLine o({1}, "[Config]\r\nCOMPortNumber=3\r\n");
+        o.rig->dialogs.answerMessage(lvk9::platform::MsgResult::Ignore);
+        o.rig->start();
+        QCOMPARE(o.rig->dialogs.messageRequests().size(), std::size_t(1));
+        o.rig->model->setMaxAttempts(1);
+
+        o.rig->button("SpeedButtonRead")->click();
+        QCOMPARE(o.rig->panel(1), QStringLiteral("Нет COM-порта..."));
+        QVERIFY(!o.line.isOpen());
+
+        o.plug(3);
+        // Line time stands still here: the bytes sent never leave, which the transmit wait
+        // reports as a write error.
+        o.rig->dialogs.acknowledgeOkBoxes();
+        o.rig->button("SpeedButtonRead")->click();
+        QVERIFY(o.line.isOpen());
+        QVERIFY(QString::fromStdString(o.rig->model->line().comm().DeviceName()).endsWith(QStringLiteral("COM3")));
+        QVERIFY(!o.rig->model->line().busy());
     }
 
     void cancelButtonSetsTheFlag()

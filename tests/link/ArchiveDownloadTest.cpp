@@ -107,6 +107,7 @@ struct DownloadRig {
 void expectIdleAfterwards(DownloadRig& d)
 {
     EXPECT_FALSE(d.rig->state.DownloadBusy);
+    EXPECT_FALSE(d.rig->state.CancelRequested) << "a later exchange would stop at once";
     EXPECT_EQ(d.rig->host.lamp, LampColor::ButtonFace);
     EXPECT_FALSE(d.rig->host.progressShown);
     EXPECT_FALSE(d.rig->host.cancelShown);
@@ -263,6 +264,30 @@ TEST(ArchiveDownload, CancelDuringPage5KeepsWhatWasDecoded)
     }
 }
 
+// "Отмена" while the block is silent after its channels is a cancel, not a missing journal.
+TEST(ArchiveDownload, CancelDuringTheWaitForTheJournalIsACancel)
+{
+    sim::Faults faults;
+    faults.stopAfterChannels = true;
+    DownloadRig d(DownloadVariant::Plain, faults);
+    std::uint32_t lastPageAt = 0;
+    d.rig->host.onPump = [&] {
+        if (d.received.decoded.size() == 8 && lastPageAt == 0)
+            lastPageAt = d.rig->clock.tickCount();
+        if (lastPageAt != 0 && d.rig->clock.tickCount() - lastPageAt > 2000)
+            d.download.btnCancelClick();
+    };
+    EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+    EXPECT_EQ(d.download.lastOutcome(), DownloadOutcome::Cancelled);
+    EXPECT_LT(d.rig->clock.tickCount() - lastPageAt, 12000u) << "the wait ended with the cancel";
+    for (const auto& t : d.rig->host.texts)
+        EXPECT_NE(t.text, "Журнал пропарки не принят");
+    EXPECT_EQ(d.received.decoded, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(d.logImage, oldLogImage());
+    EXPECT_EQ(d.attempts(), 1);
+    expectIdleAfterwards(d);
+}
+
 // Only log page 0 may leave the block's address bytes out of its checksum.
 TEST(ArchiveDownload, ShortLogChecksumIsAcceptedOnPage0Only)
 {
@@ -336,6 +361,40 @@ TEST(ArchiveDownload, NextAttemptDrainsTheRestOfTheOldReplyWithACountdown)
     EXPECT_EQ(d.logImage, d.memory.log);
     expectAllChannelsDecoded(d);
     expectIdleAfterwards(d);
+}
+
+// A line that never falls quiet fails each attempt after the drain's bound, without a command;
+// "Отмена" during the drain cancels the download and sends nothing.
+TEST(ArchiveDownload, NeverQuietLineFailsTheAttemptsWithoutSendingAndCanBeCancelled)
+{
+    {
+        DownloadRig d(DownloadVariant::Plain);
+        d.rig->line.setNoise(true);
+        d.download.setMaxAttempts(2);
+        const std::uint32_t before = d.rig->clock.tickCount();
+        EXPECT_EQ(d.run(), DownloadOutcome::AttemptsExhausted);
+        EXPECT_GE(d.rig->clock.tickCount() - before, 2u * 48000u) << "each attempt waited for the line";
+        EXPECT_TRUE(d.hostBytes().empty());
+        EXPECT_EQ(d.attempts(), 2);
+        EXPECT_TRUE(d.received.decoded.empty());
+        expectIdleAfterwards(d);
+    }
+    {
+        DownloadRig d(DownloadVariant::Plain);
+        d.rig->line.setNoise(true);
+        bool cancelSeen = false;
+        d.rig->host.onPump = [&] {
+            if (d.rig->host.cancelShown && d.rig->host.panels[1].rfind("Ждите...", 0) == 0) {
+                cancelSeen = true;
+                d.download.btnCancelClick();
+            }
+        };
+        EXPECT_EQ(d.run(), DownloadOutcome::Cancelled);
+        EXPECT_TRUE(cancelSeen) << "\"Отмена\" and the countdown are shown while the drain waits";
+        EXPECT_TRUE(d.hostBytes().empty());
+        EXPECT_EQ(d.attempts(), 1);
+        expectIdleAfterwards(d);
+    }
 }
 
 TEST(ArchiveDownload, SecondClickDuringADownloadIsIgnored)

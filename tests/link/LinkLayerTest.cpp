@@ -188,14 +188,14 @@ TEST_F(LinkLayerTest, WaitForBytesStopsOnCancelAndKeepsThePumpGoing)
 TEST_F(LinkLayerTest, DrainInputOnAnEmptyQueueOnlyShowsTheProgressBar)
 {
     const std::uint32_t before = rig.clock.tickCount();
-    link.DrainInput(false, true);
+    EXPECT_TRUE(link.DrainInput(false, true));
     EXPECT_TRUE(rig.host.progressShown);
     EXPECT_TRUE(rig.host.texts.empty());
     EXPECT_EQ(rig.host.pumps, 0);
     EXPECT_EQ(rig.clock.tickCount(), before);
 
     rig.host.progressShown = false;
-    link.DrainInput(false, false);
+    EXPECT_TRUE(link.DrainInput(false, false));
     EXPECT_FALSE(rig.host.progressShown);
 }
 
@@ -209,7 +209,7 @@ TEST_F(LinkLayerTest, DrainInputCountsDownWhileTheBlockStillStreams)
     rig.host.progressShown = true;
     rig.host.cancelShown = true;
 
-    link.DrainInput(false, true);
+    EXPECT_TRUE(link.DrainInput(false, true));
 
     const auto texts = rig.host.textsOf(1);
     ASSERT_GE(texts.size(), 10u);
@@ -217,37 +217,99 @@ TEST_F(LinkLayerTest, DrainInputCountsDownWhileTheBlockStillStreams)
     EXPECT_EQ(texts.back(), "Ждите...36");
     for (const auto& t : texts)
         EXPECT_EQ(t.rfind("Ждите...", 0), 0u) << t;
-    EXPECT_FALSE(rig.host.cancelShown);
+    EXPECT_TRUE(rig.host.cancelShown) << "\"Отмена\" stays usable during the drain";
     EXPECT_TRUE(rig.host.progressShown) << "shown again after the drain";
     const std::uint64_t quietFor = rig.line.nowUs() - (t0 + 2999 * kMs);
     EXPECT_GE(quietFor, 250 * kMs);
     EXPECT_LE(quietFor, 520 * kMs);
 }
 
-TEST_F(LinkLayerTest, DrainInputShowsNoCountdownWhenQuietOrLongAfterTheCommand)
+// Long after a download command (or before any) the countdown runs from the drain's own start;
+// the quiet flag shows none.
+TEST_F(LinkLayerTest, DrainInputCountsDownFromItsStartLongAfterTheCommand)
 {
     struct Case {
         bool quiet;
         std::uint32_t sinceCommand;
+        const char* first;
     };
-    for (const Case c : {Case{true, 5000}, Case{false, 49000}, Case{false, 120000}}) {
+    for (const Case c : {Case{true, 5000, nullptr}, Case{false, 49000, "Ждите...48"},
+             Case{false, 120000, "Ждите...48"}}) {
         SCOPED_TRACE(c.sinceCommand);
         rig.host.texts.clear();
         rig.state.LastDownloadTick = rig.clock.tickCount() - c.sinceCommand;
         far.send(rig.line.nowUs(), 500, 1000);
-        link.DrainInput(c.quiet, false);
-        EXPECT_TRUE(rig.host.textsOf(1).empty());
+        EXPECT_TRUE(link.DrainInput(c.quiet, false));
+        if (c.first) {
+            ASSERT_FALSE(rig.host.textsOf(1).empty());
+            EXPECT_EQ(rig.host.textsOf(1).front(), c.first);
+        } else {
+            EXPECT_TRUE(rig.host.textsOf(1).empty());
+        }
         EXPECT_EQ(rig.comm.InQueCount(), 0);
     }
 }
 
-TEST_F(LinkLayerTest, DrainInputStopsOnCancel)
+// Noise on an unbiased bus, a jammed block or a second talker: the drain gives up after the
+// longest a block may go on sending, and the command is not sent into the noise.
+TEST_F(LinkLayerTest, ALineThatNeverFallsQuietEndsTheDrainAfter49Seconds)
+{
+    rig.state.LastDownloadTick = rig.clock.tickCount() - 100000;
+    rig.line.setNoise(true);
+    const std::uint32_t before = rig.clock.tickCount();
+    const std::uint8_t command[] = {0x02, 0xFD};
+
+    EXPECT_FALSE(link.SendCommand(1, command, true));
+
+    const std::uint32_t took = rig.clock.tickCount() - before;
+    EXPECT_GE(took, 49000u);
+    EXPECT_LE(took, 49000u + 800u);
+    EXPECT_TRUE(rig.line.deliveredHostBytes().empty()) << "nothing was sent";
+    EXPECT_FALSE(rig.line.rts());
+    const auto texts = rig.host.textsOf(1);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Ждите...48");
+    EXPECT_EQ(texts.back(), "Ждите...0");
+    EXPECT_TRUE(rig.host.cancelShown);
+}
+
+TEST_F(LinkLayerTest, CancelDuringTheDrainSendsNoCommand)
 {
     far.send(rig.line.nowUs(), 10000, 1000);
     rig.host.onPump = [&] { rig.state.CancelRequested = true; };
     const std::uint32_t before = rig.clock.tickCount();
-    link.DrainInput(false, false);
-    EXPECT_LE(rig.clock.tickCount() - before, 300u);
+    const std::uint8_t command[] = {0x02, 0xFD};
+    EXPECT_FALSE(link.SendCommand(1, command, false));
+    EXPECT_LE(rig.clock.tickCount() - before, 300u + 20u);
+    EXPECT_TRUE(rig.line.deliveredHostBytes().empty());
+    EXPECT_FALSE(rig.line.rts());
+}
+
+// A transmitter that never empties its queue (a stuck USB adapter) must not hold the window:
+// the wait ends after the time the bytes need, pumping meanwhile, as a failed write.
+TEST_F(LinkLayerTest, WaitTransmitDoneGivesUpOnAStuckTransmitter)
+{
+    rig.line.setOutputStuck(true);
+    link.SetTransmitMode();
+    const std::vector<std::uint8_t> burst(200, 0xA5);
+    ASSERT_EQ(rig.comm.Write(burst), 200);
+    const std::uint32_t before = rig.clock.tickCount();
+    const long pumpsBefore = rig.host.pumps;
+
+    EXPECT_FALSE(link.WaitTransmitDone());
+
+    // 200 bytes of at most 12 bits at 19200 baud need 125 ms; 100 ms more are allowed.
+    const std::uint32_t took = rig.clock.tickCount() - before;
+    EXPECT_GE(took, 225u);
+    EXPECT_LE(took, 225u + 40u);
+    EXPECT_GT(rig.host.pumps - pumpsBefore, 100) << "the window stays live";
+    ASSERT_EQ(rig.host.boxes().size(), 1u);
+    EXPECT_EQ(rig.host.boxes()[0].text, "Ошибка записи в COM-порт.");
+    EXPECT_EQ(rig.comm.OutQueCount(), 0) << "what was queued is discarded";
+
+    rig.line.setOutputStuck(false);
+    link.SetReceiveMode();
+    EXPECT_TRUE(rig.line.deliveredHostBytes().empty());
 }
 
 TEST_F(LinkLayerTest, FailedDirectionSwitchReopensThePortOnce)

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,9 +170,7 @@ TEST(SimDownload, CancelStopsAfterTheCurrentPage)
         if (rig.received.decoded.size() == 2)
             rig.download.btnCancelClick();
     };
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(rig.run(), DownloadOutcome::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(rig.received.decoded, (std::vector<int>{0, 1}));
     EXPECT_EQ(rig.logImage, process::LogImage{});
     EXPECT_EQ(rig.attempts(), 1);

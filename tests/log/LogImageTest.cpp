@@ -85,9 +85,10 @@ TEST_P(RingArithmetic, GivesEJAndTheNewestHour)
 // T0 = 10 March 2017 05:00.
 INSTANTIATE_TEST_SUITE_P(LogImage, RingArithmetic,
     ::testing::Values(
-        RingCase{0x0800, 0, -2, {2017, 3, 10, 3}},
+        // Below the first record the newest is record 253, one hour before T0.
+        RingCase{0x0800, 0, -1, {2017, 3, 10, 4}},
         RingCase{0x0808, 8, -1, {2017, 3, 10, 4}},
-        RingCase{0x080F, 15, 0, {2017, 3, 10, 5}},
+        RingCase{0x080F, 15, -1, {2017, 3, 10, 4}},
         RingCase{0x0810, 16, 0, {2017, 3, 10, 5}},
         RingCase{0x0817, 23, 0, {2017, 3, 10, 5}},
         RingCase{0x0FF8, 2040, 253, {2017, 3, 20, 18}},

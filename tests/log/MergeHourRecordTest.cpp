@@ -69,12 +69,18 @@ TEST_F(Merge, AConflictAndNewDataInOneRecordAreBothNoted)
     EXPECT_EQ(stored(months, kHour, 2), 175);
 }
 
-TEST_F(Merge, AMonthOfAnotherYearTakesTheHoursYearAndKeepsItsData)
+// March 2017's values must not be filed as March 2018's: the month starts afresh.
+TEST_F(Merge, AMonthOfAnotherYearStartsAfreshInTheHoursYear)
 {
+    months.month(3).data()[MonthLog::index(20, 3, 5)] = 60;
     const LogHour nextYear{2018, 3, 5, 14};
-    EXPECT_TRUE(MergeHourRecord(months, Record{81, 255, 255, 255, 255, 255, 255, 255}, nextYear));
+    EXPECT_FALSE(MergeHourRecord(months, Record{81, 255, 255, 255, 255, 255, 255, 255}, nextYear))
+        << "no conflict with another year's value";
     EXPECT_EQ(months.month(3).year, 18);
     EXPECT_TRUE(months.month(3).changed);
+    EXPECT_EQ(stored(months, nextYear, 1), 81);
+    EXPECT_EQ(stored(months, LogHour{2018, 3, 20, 3}, 5), 255) << "nothing of 2017 stays";
+    EXPECT_EQ(months.NewHourCount, 1);
 }
 
 TEST_F(Merge, AnEmptyRecordMarksAMonthWithoutAYearAsChanged)

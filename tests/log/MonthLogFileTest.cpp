@@ -132,7 +132,7 @@ struct DamagedHeaderCase {
 
 class DamagedHeader : public ::testing::TestWithParam<DamagedHeaderCase> {};
 
-TEST_P(DamagedHeader, IsReportedAndLeavesTheMonthEmpty)
+TEST_P(DamagedHeader, IsKeptReportedAndLeavesTheMonthEmpty)
 {
     TempDir dir;
     auto file = monthFile("17", 3, 60);
@@ -145,7 +145,9 @@ TEST_P(DamagedHeader, IsReportedAndLeavesTheMonthEmpty)
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text,
         "Структура данных файла журнала пропарки (март 2017) нарушена\n"
-        "Возможна потеря ранее сохраненных данных");
+        "Возможна потеря ранее сохраненных данных\n"
+        "Файл сохранён как 1703.rlg.damaged");
+    EXPECT_EQ(readFile(dir.path() / "1703.rlg.damaged"), file) << "kept byte for byte";
     EXPECT_EQ(host.boxes()[0].icon, platform::MsgIcon::Warning);
     EXPECT_EQ(host.boxes()[0].buttons, platform::MsgButtons::Ok);
     EXPECT_EQ(months.month(3).year, kNoYear);

@@ -210,7 +210,29 @@ TEST_F(StoreConflict, NoLeavesEveryFileAsItWas)
     EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{kConflict});
     EXPECT_EQ(readFile(folder() / "1703.rlg"), before);
     EXPECT_FALSE(fs::exists(folder() / "1703.ini"));
-    EXPECT_TRUE(statusTexts(host).empty());
+    // The status bar says the journal stayed as it was, and where it first differs.
+    EXPECT_EQ(statusTexts(host), std::vector<std::string>{
+        "Журнал пропарки не обновлён: расхождение с сохранёнными данными с 10.03.2017 05:00, канал 1"});
+
+    std::optional<LogConflict> conflict;
+    host.script.answerMessage(MsgResult::No);
+    EXPECT_EQ(StoreLogPages(*block, months, dir.path(), kFirm, ".", host, &conflict), LogStoreOutcome::Declined);
+    ASSERT_TRUE(conflict.has_value());
+    EXPECT_EQ(conflict->hour, (LogHour{2017, 3, 10, 5}));
+    EXPECT_EQ(conflict->channel, 1);
+}
+
+// The first differing value names its own channel, not the first of the hour.
+TEST_F(StoreConflict, TheFirstDifferingChannelIsNamed)
+{
+    block->logImage[recordOffset(0)] = 100;
+    std::optional<LogConflict> conflict;
+    host.script.answerMessage(MsgResult::No);
+    EXPECT_EQ(StoreLogPages(*block, months, dir.path(), kFirm, ".", host, &conflict), LogStoreOutcome::Declined);
+    ASSERT_TRUE(conflict.has_value());
+    EXPECT_EQ(conflict->hour, (LogHour{2017, 3, 10, 7}));
+    EXPECT_EQ(conflict->channel, 8);
+    EXPECT_EQ(readFile(folder() / "1703.rlg"), before);
 }
 
 TEST_F(Store, AMonthFileOfAnotherYearIsReportedAndRewrittenFromTheMergedValues)
@@ -225,11 +247,75 @@ TEST_F(Store, AMonthFileOfAnotherYearIsReportedAndRewrittenFromTheMergedValues)
     fillRecord(block->logImage, 0, 70);
     EXPECT_EQ(store(), LogStoreOutcome::Stored);
     EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{
-        "Структура данных файла журнала пропарки (март 2017) нарушена\nВозможна потеря ранее сохраненных данных"});
+        "Структура данных файла журнала пропарки (март 2017) нарушена\nВозможна потеря ранее сохраненных данных"
+        "\nФайл сохранён как 1703.rlg.damaged"});
     const auto rewritten = readFile(folder() / "1703.rlg");
     EXPECT_EQ(std::string(rewritten.begin(), rewritten.begin() + 32), "Log File of LVK-9 V01.00 17.03\r\n");
     EXPECT_EQ(std::count(rewritten.begin() + kRlgHeaderSize, rewritten.end(), 0xFF), 5952 - 8);
     EXPECT_EQ(stored("1703", 10, 5, 1), 70);
+    EXPECT_EQ(readFile(folder() / "1703.rlg.damaged"), file) << "the damaged file is kept byte for byte";
+
+    // Damaged again, differently: the first copy stays and the new one is numbered.
+    std::vector<std::uint8_t> second(file);
+    second[0] = 'X';
+    writeFile(folder() / "1703.rlg", second);
+    host = storeHost();
+    host.script.acknowledgeOkBoxes();
+    EXPECT_EQ(store(), LogStoreOutcome::Stored);
+    ASSERT_EQ(host.script.messageTexts().size(), 1u);
+    EXPECT_TRUE(host.script.messageTexts()[0].ends_with("\nФайл сохранён как 1703.rlg.damaged1"));
+    EXPECT_EQ(readFile(folder() / "1703.rlg.damaged"), file);
+    EXPECT_EQ(readFile(folder() / "1703.rlg.damaged1"), second);
+}
+
+// A month file that is there but cannot be read is no empty month: the store fails before it
+// writes anything, and every file stays as it was.
+TEST_F(Store, AMonthFileThatCannotBeReadStopsTheStoreAndChangesNothing)
+{
+    block->logImage = makeImage('B', {2017, 3, 10, 5}, pointerToRecord(3));
+    for (std::size_t k = 0; k < 4; ++k)
+        fillRecord(block->logImage, k, 90);
+    fs::create_directories(folder() / "1703.rlg");  // a folder in the file's place
+    LogMonths old;
+    old.month(2).year = 17;
+    old.month(2).data()[MonthLog::index(3, 4, 1)] = 42;
+    writeFile(folder() / "1702.rlg", encodeMonthLogFile(old.month(2)));
+    host.script.acknowledgeOkBoxes();
+
+    EXPECT_EQ(store(), LogStoreOutcome::WriteFailed);
+
+    EXPECT_EQ(host.script.messageTexts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_TRUE(fs::is_directory(folder() / "1703.rlg"));
+    EXPECT_EQ(readFile(folder() / "1702.rlg"), encodeMonthLogFile(old.month(2)));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1702.rlg", "1703.rlg"})) << "nothing written";
+    EXPECT_TRUE(statusTexts(host).empty());
+}
+
+// With the write pointer below the first record the newest hour is one before T0. At the
+// turn of a year that decides which year's January is loaded and written.
+TEST_F(Store, PointerBelowTheFirstRecordAtTheTurnOfTheYear)
+{
+    fs::create_directories(folder());
+    LogMonths lastYear;
+    lastYear.month(1).year = 16;
+    std::fill(lastYear.month(1).data().begin(), lastYear.month(1).data().end(), 50);
+    const auto january2016 = encodeMonthLogFile(lastYear.month(1));
+    writeFile(folder() / "1601.rlg", january2016);
+
+    // T0 = 1 January 2017 01:00; every record is of the previous pass, the newest at 00:00.
+    block->logImage = makeImage('B', {2017, 1, 1, 1}, 0x0800);
+    fillRecord(block->logImage, 253, 100);
+
+    EXPECT_EQ(store(), LogStoreOutcome::Stored);
+    EXPECT_EQ(readFile(folder() / "1601.rlg"), january2016);
+    ASSERT_TRUE(fs::exists(folder() / "1701.rlg"));
+    EXPECT_EQ(stored("1701", 1, 0, 1), 100);
+    EXPECT_EQ(stored("1701", 5, 3, 2), 0xFF) << "nothing of January 2016 under 2017";
+    EXPECT_TRUE(host.script.messageTexts().empty());
 }
 
 TEST_F(Store, AShortMonthFileKeepsWhatWasReadPlusTheMergedValues)

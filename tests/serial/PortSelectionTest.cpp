@@ -178,6 +178,34 @@ TEST_F(PortSelectionTest, AMissingPortAsksAbortRetryOrIgnore)
     EXPECT_TRUE(bytesReach(pty));
 }
 
+// After Ignore, an exchange may open only the user's port: not the component's design name
+// COM1, nor a port opened before; the user's port is used once it appears.
+TEST_F(PortSelectionTest, AfterIgnoreOnlyTheUsersPortIsOpened)
+{
+    PtyPair com1;
+    PtyPair com5;
+    dir.link("COM1", com1.slavePath());
+    for (const bool openBefore : {false, true}) {
+        SCOPED_TRACE(openBefore);
+        if (openBefore) {
+            ASSERT_EQ(selection.SelectSerialPort(1, false), kPortSelected);
+        }
+        host.script = {};
+        host.script.answerMessage(MsgResult::Ignore);
+        ASSERT_EQ(selection.SelectSerialPort(5, false), kPortMissing);
+
+        EXPECT_FALSE(selection.EnsurePortReady());
+        EXPECT_FALSE(comm.Enabled());
+        EXPECT_TRUE(state.PortFailed);
+        EXPECT_EQ(comm.DeviceName(), "\\\\.\\COM5");
+    }
+
+    dir.link("COM5", com5.slavePath());
+    EXPECT_TRUE(selection.EnsurePortReady());
+    EXPECT_FALSE(state.PortFailed);
+    EXPECT_TRUE(bytesReach(com5));
+}
+
 TEST_F(PortSelectionTest, ABusyPortAsksAbortRetryOrIgnore)
 {
     PtyPair pty;

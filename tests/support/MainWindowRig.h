@@ -31,11 +31,14 @@ namespace lvk9::test {
 // and the machine's own serial devices are not looked at (only the folder's ports map).
 class MainWindowRig {
 public:
-    explicit MainWindowRig(const std::string& programDir, std::string decimalSeparator = ".")
+    // `deviceFactory` opens the serial devices (the in-memory line); null: the machine's.
+    explicit MainWindowRig(const std::string& programDir, std::string decimalSeparator = ".",
+        std::shared_ptr<platform::SerialDeviceFactory> deviceFactory = {})
         : host(dialogs)
     {
         app::ModelConfig config;
         config.programDir = programDir;
+        config.deviceFactory = std::move(deviceFactory);
         config.serialRoots.enabled = false;
         config.dispatcher = serial::makeQtDispatcher(qApp);
         config.decimalSeparator = std::move(decimalSeparator);

@@ -40,12 +40,20 @@ public:
     bool getLineSettings(LineSettings& settings) override
     {
         std::lock_guard lock(m_line.m_mutex);
+        if (m_line.m_deviceFails) {
+            m_lastError = kErrorGenFailure;
+            return false;
+        }
         settings = m_line.m_settings;
         return true;
     }
     bool setLineSettings(const LineSettings& settings) override
     {
         std::lock_guard lock(m_line.m_mutex);
+        if (m_line.m_deviceFails) {
+            m_lastError = kErrorGenFailure;
+            return false;
+        }
         m_line.syncLocked();
         m_line.m_settings = settings;
         return true;
@@ -53,6 +61,10 @@ public:
     bool setReadTimeout(std::uint32_t totalMs) override
     {
         std::lock_guard lock(m_line.m_mutex);
+        if (m_line.m_deviceFails) {
+            m_lastError = kErrorGenFailure;
+            return false;
+        }
         m_line.m_readTimeoutMs = totalMs;
         return true;
     }
@@ -73,7 +85,7 @@ public:
     {
         std::lock_guard lock(m_line.m_mutex);
         m_line.syncLocked();
-        if (m_line.m_writesFail) {
+        if (m_line.m_writesFail || m_line.m_deviceFails) {
             m_lastError = kErrorGenFailure;
             return 0;
         }
@@ -119,6 +131,10 @@ public:
     bool escape(EscapeFunction function) override
     {
         std::lock_guard lock(m_line.m_mutex);
+        if (m_line.m_deviceFails) {
+            m_lastError = kErrorGenFailure;
+            return false;
+        }
         m_line.syncLocked();
         if (m_line.m_escapeFails) {
             m_lastError = kErrorGenFailure;
@@ -238,6 +254,37 @@ void MemorySerialLine::setWritesFail(bool fails)
     m_writesFail = fails;
 }
 
+void MemorySerialLine::setDeviceFails(bool fails)
+{
+    std::lock_guard lock(m_mutex);
+    m_deviceFails = fails;
+}
+
+void MemorySerialLine::setNoise(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    syncLocked();
+    m_noise = on;
+    m_noiseUntilUs = nowUsLocked();
+}
+
+void MemorySerialLine::setOutputStuck(bool stuck)
+{
+    std::lock_guard lock(m_mutex);
+    syncLocked();
+    m_outputStuck = stuck;
+    if (!stuck) {
+        // What waited leaves from now on.
+        std::uint64_t start = nowUsLocked();
+        for (PendingByte& p : m_outQueue) {
+            p.startUs = start;
+            p.endUs = start + byteUsLocked();
+            start = p.endUs;
+        }
+        m_txFreeUs = start;
+    }
+}
+
 void MemorySerialLine::setEscapeFails(bool fails)
 {
     std::lock_guard lock(m_mutex);
@@ -329,7 +376,7 @@ void MemorySerialLine::syncLocked()
     const std::uint64_t now = nowUsLocked();
     // Host bytes that have left completely by now reach the far end, unless the driver was
     // off when they started (RTS dropping mid-byte loses them where it drops).
-    while (!m_outQueue.empty() && m_outQueue.front().endUs <= now) {
+    while (!m_outputStuck && !m_outQueue.empty() && m_outQueue.front().endUs <= now) {
         const PendingByte p = m_outQueue.front();
         m_outQueue.pop_front();
         if (rtsAtLocked(p.startUs)) {
@@ -342,6 +389,12 @@ void MemorySerialLine::syncLocked()
     }
     if (m_outQueue.empty())
         m_txFreeUs = std::min(m_txFreeUs, now);
+    if (m_noise) {
+        const std::uint64_t byte = byteUsLocked();
+        for (; m_noiseUntilUs + byte <= now; m_noiseUntilUs += byte)
+            if (m_open && m_inQueue.size() < m_inSize)
+                m_inQueue.push_back(0xFF);
+    }
     if (!m_farEnd)
         return;
     m_rxScratch.clear();

@@ -86,6 +86,13 @@ public:
     void setEscapeFails(bool fails);
     // Makes every write accept nothing, like a device that stopped answering.
     void setWritesFail(bool fails);
+    // The device fails while open, like an adapter that went bad: every call on it that can
+    // fail does (settings, time-outs, RTS/DTR, writes), so opening it raises.
+    void setDeviceFails(bool fails);
+    // A line that never falls quiet: a byte of noise arrives every byte time while it is on.
+    void setNoise(bool on);
+    // The transmitter stalls: written bytes stay in the output queue until it is released.
+    void setOutputStuck(bool stuck);
 
     std::uint64_t nowUs() const;
     std::uint64_t byteUs() const;  // time of one byte at the current line settings
@@ -127,6 +134,10 @@ private:
     bool m_open = false;
     bool m_escapeFails = false;
     bool m_writesFail = false;
+    bool m_deviceFails = false;
+    bool m_noise = false;
+    std::uint64_t m_noiseUntilUs = 0;  // noise has arrived up to here
+    bool m_outputStuck = false;
     bool m_waitCancelled = false;
     bool m_rts = false;
     std::uint32_t m_inSize = 4096;

@@ -102,6 +102,8 @@ Faults (pages 0..7 are the channel pages, 8..15 the log pages 0..7):
   --no-ack             a programme write is not acknowledged
   --short-programme N  a programme reply stops after N of its 27 bytes
   --keep-sending       a download runs to its end whatever the host sends meanwhile
+  --noise              the line never falls quiet: a noise byte every 2 ms, whatever
+                       the blocks do (an unbiased RS-485 bus, a second talker)
   --fault-blocks LIST  the blocks the faults apply to (default all)
 )";
 }
@@ -213,6 +215,8 @@ ParseResult parseSimOptions(std::span<const std::string_view> args)
             error = needs(ok);
         } else if (arg == "--keep-sending") {
             o.faults.keepSending = true;
+        } else if (arg == "--noise") {
+            o.noise = true;
         } else if (arg == "--fault-blocks") {
             const auto set = value(v) ? parseBlockList(v) : std::nullopt;
             if (set)

@@ -32,6 +32,7 @@ struct SimOptions {
     std::string tracePath;
     Faults faults;
     std::array<bool, kBlockCount> faulty{};
+    bool noise = false;  // of the line, not of a block
     bool help = false;
 
     SimOptions();

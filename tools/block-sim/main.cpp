@@ -100,6 +100,8 @@ int run(const SimOptions& options)
 
     std::vector<std::uint8_t> pending;
     std::size_t pendingFrom = 0;
+    constexpr std::uint64_t kNoiseEveryUs = 2000;
+    std::uint64_t lastNoiseUs = 0;
     std::uint8_t buffer[4096];
     for (;;) {
         pollfd fds[2] = {{port->fd(), POLLIN, 0}, {signals, POLLIN, 0}};
@@ -107,10 +109,13 @@ int run(const SimOptions& options)
             fds[0].events |= POLLOUT;
         timespec wait{1, 0};
         const std::uint64_t now = monotonicUs();
+        if (options.noise)
+            wait = {0, long(kNoiseEveryUs) * 1000};
         // With bytes still waiting for room at the host, POLLOUT is what wakes the loop.
         if (const auto next = line.nextByteUs(); next && pending.empty()) {
             const std::uint64_t us = *next > now ? *next - now : 0;
-            wait = {time_t(us / 1'000'000), long(us % 1'000'000) * 1000};
+            if (!options.noise || us < kNoiseEveryUs)
+                wait = {time_t(us / 1'000'000), long(us % 1'000'000) * 1000};
         }
         if (ppoll(fds, 2, &wait, nullptr) < 0 && errno != EINTR) {
             std::fprintf(stderr, "lvk9-sim: poll: %s\n", std::strerror(errno));
@@ -118,6 +123,11 @@ int run(const SimOptions& options)
         }
         if (fds[1].revents & POLLIN)
             break;
+        if (options.noise && monotonicUs() - lastNoiseUs >= kNoiseEveryUs) {
+            const std::uint8_t noise = 0xFF;
+            if (write(port->fd(), &noise, 1) == 1)
+                lastNoiseUs = monotonicUs();
+        }
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(port->fd(), buffer, sizeof buffer);
             if (n > 0)

@@ -210,9 +210,11 @@ report    Writes the process report of "Печать отчета" for process K
   --firm NAME     this firm name instead of the settings' one
 
 Exit status: 0 success, 2 usage, 3 no port, 4 port busy, 5 no reply after the attempts,
-6 journal not received, 7 journal not stored, 8 file not written, 9 file not readable,
-10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена" does), 11 no such channel
-or process in FILE, 12 lvk9-report missing.
+6 journal not received, 7 journal not stored (a conflict names its first hour),
+8 file not written (a downloaded log is merged all the same; the message says whether),
+9 file not readable, 10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена"
+does, also while the log is awaited), 11 no such channel or process in FILE,
+12 lvk9-report missing.
 )";
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -29,14 +30,16 @@ std::string portName(const CliOptions& o)
     return o.com ? "COM" + std::to_string(*o.com) : o.device;
 }
 
-int storeFailure(std::ostream& err, log::LogStoreOutcome outcome)
+int storeFailure(std::ostream& err, log::LogStoreOutcome outcome, const std::optional<log::LogConflict>& conflict)
 {
     switch (outcome) {
     case log::LogStoreOutcome::Stored:
         return kExitOk;
     case log::LogStoreOutcome::Declined:
         return failWith(err, kExitLogNotStored,
-            "journal not stored: it differs from the stored journal (--overwrite replaces it)");
+            "journal not updated: it differs from the stored journal"
+                + (conflict ? " first at " + log::conflictPlace(*conflict) : std::string())
+                + " (--overwrite replaces it)");
     case log::LogStoreOutcome::ImageBroken:
         return failWith(err, kExitLogNotStored, "journal not stored: the block's log memory is damaged");
     case log::LogStoreOutcome::WriteFailed:
@@ -117,10 +120,16 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
         }
         line.comm().Close();
 
+        // The block's journal ring moves on: its hours are stored even when the file fails.
+        const log::LogStoreOutcome stored = model.storeJournal();
         const auto bytes = files::writeAllProcessesFile(model.blockData());
-        if (!files::writeFileAtomically(outPath, bytes))
+        if (!files::writeFileAtomically(outPath, bytes)) {
+            if (stored == log::LogStoreOutcome::Stored)
+                return failWith(err, kExitFileNotWritten, "file not written: " + o.out + " (the journal was stored)");
+            storeFailure(err, stored, model.lastStoreConflict());
             return failWith(err, kExitFileNotWritten, "file not written: " + o.out);
-        return storeFailure(err, model.storeJournal());
+        }
+        return storeFailure(err, stored, model.lastStoreConflict());
     } catch (const std::exception& e) {
         return failWith(err, kExitNoReply, std::string("serial port failure: ") + e.what());
     }
