@@ -95,14 +95,18 @@ void fuzzMonthFile(std::span<const std::uint8_t> bytes, const Scratch& s)
     const int yy = bytes.size() < 2 ? 17 : bytes[1] % 100;
     static_cast<void>(log::readMonthLogFile(bytes, yy, months.month(month)));
 
-    const fs::path file = s.root / "month.rlg";
+    // A damaged month is kept beside it under another name: the folder goes whole afterwards.
+    const fs::path folder = s.root / "month";
+    fs::create_directory(folder);
+    const fs::path file = folder / "month.rlg";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     FuzzHost host;
     static_cast<void>(log::LoadMonthLog(months, file, month, yy, host));
-    fs::remove(file);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 } // namespace
