@@ -20,6 +20,7 @@ struct PackedDateTime {
     std::uint8_t year = 0;  // year - 2000
 
     static PackedDateTime fromBytes(std::span<const std::uint8_t, kPackedDateTimeBytes> bytes);
+    friend bool operator==(const PackedDateTime&, const PackedDateTime&) = default;
 };
 
 // Index 0 is empty so that a month number 1..12 indexes its name directly.

@@ -270,6 +270,14 @@ const std::vector<FaultCase> kFaultCases = {
          sim.send(frame(2, {0x03, 0xFC, 4}));
          EXPECT_EQ(sim.receive(26), cut);
      }},
+    {"programme reply with a wrong checksum", {"--blocks", "2", "--bad-programme-checksum"}, 2,
+     [](SimProcess& sim, const BlockMemory& m) {
+         auto expected = programmeFrame(m.programmes[5], 5);
+         expected[25] ^= 0x01;
+         expected[26] ^= 0x01;
+         sim.send(frame(2, {0x03, 0xFC, 5}));
+         EXPECT_EQ(sim.receive(27), expected) << "the record itself is right";
+     }},
     {"keeps sending after the host gave up", {"--blocks", "1", "--keep-sending"}, 1,
      [](SimProcess& sim, const BlockMemory& m) {
          sim.send(frame(1, kDownload));

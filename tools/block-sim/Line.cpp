@@ -333,7 +333,9 @@ void Line::readProgramme(BlockState& block, std::uint64_t atUs)
     if (m_chamber >= kChamberCount)
         return;
     const ParamBlock& programme = block.config.memory.programmes[m_chamber];
-    const std::uint16_t checksum = protocol::linkChecksum(programme, protocol::ChecksumUpdate(0, m_chamber));
+    std::uint16_t checksum = protocol::linkChecksum(programme, protocol::ChecksumUpdate(0, m_chamber));
+    if (block.config.faults.programmeBadChecksum)
+        checksum = static_cast<std::uint16_t>(checksum ^ 0x0101);
     const auto number = static_cast<std::uint8_t>(block.config.number);
     std::vector<OutByte> bytes;
     for (std::size_t i = 0; i < programme.size(); ++i)

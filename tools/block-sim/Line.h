@@ -39,6 +39,8 @@ struct Faults {
     AckFault ack = AckFault::None;
     // A programme reply cut to this many of its 27 bytes.
     std::optional<std::size_t> programmeReplyBytes;
+    // A programme reply whose checksum word does not match its record.
+    bool programmeBadChecksum = false;
     // Deaf while sending: a download runs to its end in one stream, whatever the host sends.
     // Without it, a frame from the host stops a transfer at once.
     bool keepSending = false;

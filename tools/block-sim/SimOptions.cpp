@@ -101,6 +101,7 @@ Faults (pages 0..7 are the channel pages, 8..15 the log pages 0..7):
   --wrong-ack          a programme write is acknowledged with 0x5A instead of 0xA5
   --no-ack             a programme write is not acknowledged
   --short-programme N  a programme reply stops after N of its 27 bytes
+  --bad-programme-checksum  a programme reply carries a wrong checksum
   --keep-sending       a download runs to its end whatever the host sends meanwhile
   --noise              the line never falls quiet: a noise byte every 2 ms, whatever
                        the blocks do (an unbiased RS-485 bus, a second talker)
@@ -213,6 +214,8 @@ ParseResult parseSimOptions(std::span<const std::string_view> args)
             if (ok)
                 o.faults.programmeReplyBytes = n;
             error = needs(ok);
+        } else if (arg == "--bad-programme-checksum") {
+            o.faults.programmeBadChecksum = true;
         } else if (arg == "--keep-sending") {
             o.faults.keepSending = true;
         } else if (arg == "--noise") {
