@@ -9,6 +9,7 @@
 #include "dialogs/ChamberName.h"
 #include "dialogs/Config.h"
 #include "graph/Grahpic.h"
+#include "programming/Control.h"
 #include "platform/Utf8Path.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -323,6 +324,8 @@ void TForm1::SpeedButtonReadClick()
 
 void TForm1::AControlExecute()
 {
+    // Modeless; it reads the chamber at once and deletes itself when closed.
+    new programming::TfrmControl(m_model, this);
 }
 
 void TForm1::SpeedButtonDrawClick()

@@ -43,6 +43,10 @@ public:
     TForm1(ProgramModel& model, WindowHost& host, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // For the plant's service engineer (lvk9 --service): the programming button and menu item,
+    // which operators never see, are shown.
+    void showServiceCommands();
+
 public slots:
     void FormCreate();
     void FormResize();

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <initializer_list>
+
 namespace lvk9::app {
 namespace {
 
@@ -179,6 +181,17 @@ void TForm1::buildToolBar()
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TForm1::itmMainHelpClick);
     connect(SpeedButtonChmHelp, &QToolButton::clicked, this, &TForm1::itmChmHelpClick);
     connect(SpeedButtonExit, &QToolButton::clicked, this, &TForm1::SpeedButtonExitClick);
+}
+
+void TForm1::showServiceCommands()
+{
+    // The button takes its designed place after the block selector; the rest move along.
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButtonDraw, SpeedButtonClipboard, SpeedButtonOpen,
+             SpeedButtonSave, SpeedButtonSaveAll, SpeedButtonPrint, SpeedButtonLogPrint, SpeedButtonParam, Bevel8})
+        w->move(w->x() + kButtonSize, w->y());
+    SpeedButtonControl->show();
+    AControl1->setVisible(true);
+    FormResize();
 }
 
 void TForm1::placeToolBarTail(int bevel8Width)

@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     lvk9::app::ProgramModel model(std::move(config), host, clock);
     lvk9::app::TForm1 form(model, host);
     dialogs.setParent(&form);
+    if (QApplication::arguments().contains(QStringLiteral("--service")))
+        form.showServiceCommands();
     // The window ends the program itself ("Выход" or its close box) with exit code 0.
     return QApplication::exec();
 }
