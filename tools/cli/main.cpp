@@ -3,6 +3,7 @@
 #include "cli/ConsolePlatform.h"
 #include "cli/ExitCodes.h"
 #include "cli/HandOver.h"
+#include "cli/ProgrammeCommand.h"
 #include "cli/SystemText.h"
 
 #include <csignal>
@@ -32,6 +33,12 @@ int main(int argc, char** argv)
     prepareConsole();
     const std::vector<std::string> arguments = commandLineUtf8(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    if (!args.empty() && args[0] == "programme") {
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
+        return runProgramme(std::span(args).subspan(1), std::cin, std::cout, std::cerr,
+            [] { return g_interrupted != 0; });
+    }
     const ParseResult parsed = parseCliOptions(args);
     if (!parsed.ok) {
         std::cerr << "lvk9-cli: " << parsed.message << "\n(lvk9-cli --help shows the usage)\n";
@@ -39,7 +46,7 @@ int main(int argc, char** argv)
     }
     switch (parsed.options.command) {
     case Command::Help:
-        std::cout << usageText();
+        std::cout << usageText() << programmeUsageText();
         return kExitOk;
     case Command::Version:
         std::cout << "lvk9-cli " << LVK9_VERSION << '\n';
