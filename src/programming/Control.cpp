@@ -209,7 +209,8 @@ void TfrmControl::buildControls()
     dtpStartDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtpStartDate->setCalendarPopup(true);
     dtpStartDate->setDateRange(kDateMinimum, kDateMaximum);
-    dtpStartDate->setGeometry(16, 56, 81, 21);
+    // A little wider than designed: the toolkit's drop-down button would cut the year.
+    dtpStartDate->setGeometry(16, 56, 89, 21);
     label(g, "Периодичность запуска", 16, 94);
     ComboBoxPeriodicity = fixedList(g, "ComboBoxPeriodicity",
         {text("Однократно"), text("Ежедневно"), text("Непрерывно"), text("По дням недели")}, {16, 112, 129, 19});
