@@ -48,9 +48,11 @@ int durationFromText(std::string_view text)
 
 std::string durationText(long long minutes)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", minutes / 60, minutes % 60);
-    return buffer;
+    std::string hours = std::to_string(minutes / 60);
+    if (hours.size() < 2)
+        hours.insert(0, 2 - hours.size(), '0');
+    const long long m = minutes % 60;
+    return hours + ":" + (m < 10 ? "0" : "") + std::to_string(m);
 }
 
 int temperatureFromText(std::string_view text)

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -284,6 +285,33 @@ private slots:
         QVERIFY(!control<QPushButton>(w, "ButtonAutoStartOff")->isEnabled());
         QCOMPARE(int(w->paramBlock().Start.day), yesterday.day());
         QCOMPARE(int(w->paramBlock().Schedule) & 0xC0, 0x80);
+    }
+
+    // While an exchange waits, the window's events run: the buttons are off meanwhile, the
+    // other controls stay usable and leave the programme alone.
+    void buttonsAreOffDuringAnExchange()
+    {
+        Bench b;
+        TfrmControl* w = b.open();
+        QVERIFY(w);
+        const ParamBlock read = w->paramBlock();
+        bool ran = false;
+        QTimer::singleShot(0, w, [&] {
+            ran = true;
+            QVERIFY(w->exchangeBusy());
+            QVERIFY(!control<QPushButton>(w, "BitBtnRead")->isEnabled());
+            QVERIFY(!control<QPushButton>(w, "BitBtnWrite")->isEnabled());
+            type(edit(w, "MaskEdit__T1"), QStringLiteral("  1"));
+            control<QComboBox>(w, "ComboBoxWarmMode")->setCurrentIndex(5);
+        });
+        control<QPushButton>(w, "BitBtnRead")->click();
+        QVERIFY(ran);
+        QVERIFY(w->paramBlock() == read);
+        QCOMPARE(edit(w, "MaskEdit__T1")->displayText().trimmed().toStdString(),
+            lvk9::programming::temperatureText(read.T1));
+        QCOMPARE(control<QComboBox>(w, "ComboBoxWarmMode")->currentIndex(), int(read.HeatMode));
+        QVERIFY(!w->programmeModified());
+        QVERIFY(control<QPushButton>(w, "BitBtnRead")->isEnabled());
     }
 
     void writeSendsNothingWhenUnmodified()
