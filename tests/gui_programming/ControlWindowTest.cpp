@@ -314,6 +314,25 @@ private slots:
         QVERIFY(control<QPushButton>(w, "BitBtnRead")->isEnabled());
     }
 
+    // Another exchange holds the line: "Считать" and "Записать" send nothing and say nothing.
+    void refusedWhileTheLineIsBusy()
+    {
+        Bench b;
+        TfrmControl* w = b.open();
+        QVERIFY(w);
+        type(edit(w, "MaskEdit__T3"), QStringLiteral(" 90"));
+        const auto lease = b.rig->model->line().tryAcquire(lvk9::app::Exchange::Download);
+        QVERIFY(lease.has_value());
+        const int before = b.exchanges;
+        control<QPushButton>(w, "BitBtnWrite")->click();
+        control<QPushButton>(w, "BitBtnRead")->click();
+        QCOMPARE(b.exchanges, before);
+        QVERIFY(b.messages().empty());
+        QVERIFY(w->programmeModified());
+        QCOMPARE(int(w->paramBlock().T3), 900);
+        QVERIFY(control<QPushButton>(w, "BitBtnRead")->isEnabled());
+    }
+
     void writeSendsNothingWhenUnmodified()
     {
         Bench b;
