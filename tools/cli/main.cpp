@@ -1,3 +1,4 @@
+#include "cli/ArchiveCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/ConsolePlatform.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     prepareConsole();
     const std::vector<std::string> arguments = commandLineUtf8(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    if (!args.empty() && args[0] == "archive")
+        return runArchive(std::span(args).subspan(1), std::cout, std::cerr);
     const ParseResult parsed = parseCliOptions(args);
     if (!parsed.ok) {
         std::cerr << "lvk9-cli: " << parsed.message << "\n(lvk9-cli --help shows the usage)\n";
@@ -39,7 +42,7 @@ int main(int argc, char** argv)
     }
     switch (parsed.options.command) {
     case Command::Help:
-        std::cout << usageText();
+        std::cout << usageText() << archiveUsageText();
         return kExitOk;
     case Command::Version:
         std::cout << "lvk9-cli " << LVK9_VERSION << '\n';
