@@ -71,7 +71,8 @@ std::string archiveUsageText()
 archive list  Every process kept in DIR/Archive, oldest start first, one line each:
             FILE<TAB>channel<TAB>C<TAB>process<TAB>K<TAB>CAPTION
           A process seen in several downloads is listed once, at the first file that
-          holds it; `lvk9-cli report FILE --channel C --process K` prints it.
+          holds it; `lvk9-cli report FILE --channel C --process K --pdf OUT.pdf`
+          prints it.
   --block B       only block B (0..15 or 0..F)
   --firm NAME     only this firm's downloads ("" for those kept without a firm);
                   default: every firm
