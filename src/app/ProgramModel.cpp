@@ -125,8 +125,11 @@ protocol::DownloadOutcome ProgramModel::download()
     if (archived && archived->outcome == files::ArchiveOutcome::Failed) {
         std::string text = kStatusArchiveFailed;
         text += " (" + platform::pathUtf8(archived->file) + ")";
+        // After what the journal's store put there, which stays readable.
         if (m_lastStore == log::LogStoreOutcome::Stored)
             text = log::storeStatusText(m_months.NewHourCount) + ". " + text;
+        else if (m_lastStore == log::LogStoreOutcome::Declined && m_lastConflict)
+            text = log::notUpdatedStatusText(*m_lastConflict) + ". " + text;
         m_host.setStatusText(0, text);
     }
     return outcome;

@@ -435,6 +435,37 @@ TEST_F(ModelOnTheLine, ArchiveThatCannotBeWrittenIsToldAfterTheStoredJournal)
     EXPECT_TRUE(host.boxes().empty());
 }
 
+TEST_F(ModelOnTheLine, ArchiveFailureFollowsAJournalTheUserKept)
+{
+    plugPort();
+    model.start();
+    model.settingsCommands().setArchive(false);
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    // Every stored temperature one degree off: the next store meets a conflict.
+    const auto folder = dir.root() / "Log" / platform::utf8Path(kPlaceholderFirmFolder) / "01";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".rlg")
+            continue;
+        std::fstream f(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+        for (std::size_t i = 32; i < bytes.size(); ++i)
+            if (static_cast<unsigned char>(bytes[i]) < 175)
+                ++bytes[i];
+        f.seekp(0);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    model.settingsCommands().setArchive(true);
+    std::ofstream(dir.root() / "Archive") << "x";
+    host.script.answerMessage(MsgResult::No);
+
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+
+    ASSERT_EQ(model.lastStoreOutcome(), LogStoreOutcome::Declined);
+    ASSERT_TRUE(model.lastStoreConflict().has_value());
+    EXPECT_EQ(host.panels[0], log::notUpdatedStatusText(*model.lastStoreConflict())
+            + ". Считывание не сохранено в архив (" + (dir.root() / "Archive").string() + ")");
+}
+
 TEST_F(ModelOnTheLine, ArchiveSettingOffKeepsNothing)
 {
     plugPort();
