@@ -532,7 +532,7 @@ TEST_F(FileCommandsTest, OpenStartsInTheArchiveWhenThereIsOne)
     };
     for (const Step& step : std::vector<Step>{{{}, dir.str()},
              // Another firm's downloads: the Archive folder itself.
-             {archive / "Цех 2" / "01", platform::pathUtf8(archive)},
+             {archive / platform::utf8Path("Цех 2") / "01", platform::pathUtf8(archive)},
              // The shown firm and block have downloads: there.
              {block, platform::pathUtf8(block)}}) {
         if (!step.made.empty())

@@ -4,8 +4,11 @@
 
 #include "Fixtures.h"
 
+#include "platform/Utf8Path.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +20,12 @@ using test::Bytes;
 namespace fs = std::filesystem;
 
 constexpr LocalTime kNoon{2026, 3, 5, 12, 0, 7};
+
+// Paths from UTF-8 text on every system.
+fs::path u(std::string_view text)
+{
+    return platform::utf8Path(text);
+}
 
 // Layout B, as kHeaderB, started on another day and hour.
 std::array<std::uint16_t, 15> headerOn(int day, int hour)
@@ -68,7 +77,7 @@ TEST(ArchiveName, WrittenAndReadBack)
 TEST(ArchiveDownload, KeepsEachDifferentDownloadOnceAndNeverReplacesOne)
 {
     test::TempDir dir;
-    const fs::path folder = dir.root() / "Archive" / "Цех 1" / "0B";
+    const fs::path folder = dir.root() / u("Archive/Цех 1/0B");
     const Bytes first = blockFile({{1, test::ringWithProcess(0, test::kHeaderB, test::kSamplesB)}});
     const Bytes second = blockFile({{1, test::ringWithProcess(0, test::kHeaderB, test::kSamplesB)}}, 1);
 
@@ -100,15 +109,15 @@ TEST(ArchiveDownload, FoldersFollowTheJournalsRule)
     struct Case {
         std::string firm;
         int block;
-        fs::path folder;
+        std::string folder;
     };
     for (const Case& c : std::vector<Case>{{"", 1, "Archive/01"}, {"Цех 2", 0, "Archive/Цех 2/00"},
              {"Название цеха, предприятия и т.п.", 15, "Archive/Название цеха, предприятия и т.п/0F"}}) {
         test::TempDir dir;
         const auto r = archiveDownload(dir.root(), c.firm, c.block, blockFile({}), kNoon);
         EXPECT_EQ(r.outcome, ArchiveOutcome::Written) << c.firm;
-        EXPECT_EQ(r.file, dir.root() / c.folder / "2026-03-05_12-00-07.lvka");
-        EXPECT_EQ(archiveBlockFolder(dir.root(), c.firm, c.block), dir.root() / c.folder);
+        EXPECT_EQ(r.file, dir.root() / u(c.folder) / "2026-03-05_12-00-07.lvka");
+        EXPECT_EQ(archiveBlockFolder(dir.root(), c.firm, c.block), dir.root() / u(c.folder));
     }
 }
 
@@ -123,11 +132,11 @@ TEST(ArchiveDownload, FailsWithoutAFolderAndTouchesNothingElse)
     // A file where a level should be stops any user, root included.
     for (const char* level : {"Archive", "Archive/Цех 1", "Archive/Цех 1/01"}) {
         test::TempDir dir;
-        fs::create_directories((dir.root() / level).parent_path());
-        std::ofstream(dir.root() / level) << "x";
+        fs::create_directories((dir.root() / u(level)).parent_path());
+        std::ofstream(dir.root() / u(level)) << "x";
         const auto r = archiveDownload(dir.root(), "Цех 1", 1, blockFile({}), kNoon);
         EXPECT_EQ(r.outcome, ArchiveOutcome::Failed) << level;
-        EXPECT_EQ(r.file, dir.root() / level);
+        EXPECT_EQ(r.file, dir.root() / u(level));
     }
 }
 
@@ -149,8 +158,8 @@ struct Listing : ::testing::Test {
         ASSERT_EQ(archiveDownload(dir.root(), "Цех 1", 2, blockFile({{1, p}}), kNoon).outcome, ArchiveOutcome::Written);
         ASSERT_EQ(archiveDownload(dir.root(), "", 1, blockFile({{4, r}}), kNoon).outcome, ArchiveOutcome::Written);
         // Names the archive never writes are passed over, and so is a short file.
-        std::ofstream(dir.root() / "Archive/Цех 1/01/Untitle.lvka") << "x";
-        std::ofstream(dir.root() / "Archive/Цех 1/01/2016-01-01_00-00-00.lvka") << "short";
+        std::ofstream(dir.root() / u("Archive/Цех 1/01/Untitle.lvka")) << "x";
+        std::ofstream(dir.root() / u("Archive/Цех 1/01/2016-01-01_00-00-00.lvka")) << "short";
     }
 
     // "file channel process day" per listed process.
@@ -158,7 +167,9 @@ struct Listing : ::testing::Test {
     {
         std::vector<std::string> out;
         for (const ArchivedProcess& x : listArchive(dir.root(), q)) {
-            out.push_back(fs::relative(x.file, dir.root() / "Archive").generic_string() + " "
+            std::string file = platform::pathUtf8(fs::relative(x.file, dir.root() / "Archive"));
+            std::replace(file.begin(), file.end(), '\\', '/');
+            out.push_back(file + " "
                 + std::to_string(x.channel) + " " + std::to_string(x.process) + " " + std::to_string(x.start.day));
             EXPECT_FALSE(x.caption.empty());
         }
