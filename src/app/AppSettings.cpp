@@ -68,6 +68,11 @@ HeaderFlags readHeaderFlags(const SettingsFile& settings)
     return flags;
 }
 
+bool readArchiveFlag(const SettingsFile& settings)
+{
+    return settings.readFlag(kConfigSection, kKeyArchive, true);
+}
+
 int readStartBlockNumber(SettingsFile& settings)
 {
     const auto text = settings.readText(kConfigSection, kKeyNumRS485, kReadLengthNumber);

@@ -24,6 +24,8 @@ constexpr std::string_view kKeyFlagChamberNumToHeader = "FlagChamberNumToHeader"
 constexpr std::string_view kKeyFlagDateToHeader = "FlagDateToHeader";
 constexpr std::string_view kKeyFlagCommentToHeader = "FlagCommentToHeader";
 constexpr std::string_view kKeyCoolMode54321 = "CoolMode54321";
+// "1" (the default): every download is also kept in the Archive folder.
+constexpr std::string_view kKeyArchive = "Archive";
 constexpr int kFirmNameFirst = 0;
 constexpr int kFirmNameLast = 99;
 constexpr int kBlockCount = 16;
@@ -47,6 +49,9 @@ PlacementKeys mainWindowPlacementKeys();
 std::array<std::string, 8> readChamberNames(const platform::SettingsFile& settings, int block);
 
 HeaderFlags readHeaderFlags(const platform::SettingsFile& settings);
+
+// Whether downloads are archived; on unless "Archive" says 0.
+bool readArchiveFlag(const platform::SettingsFile& settings);
 
 // The block number the main window starts on. A value that is no number is taken as 1; one
 // outside 0 .. 15 is taken as 1 and "1" is written back.

@@ -121,11 +121,11 @@ void FileCommands::SpeedButtonOpenClick()
     std::string path;
     for (;;) {
         const auto answer = m_model.host().dialogs().getOpenFileName({"", std::string(kFileFilter),
-            m_model.openFilterIndex(), m_openFileName, m_model.programDir(), {}});
+            m_model.openFilterIndex(), m_openFileName, m_model.openStartFolder(), {}});
         if (!answer)
             return;
         m_model.setOpenFilterIndex(answer->filterIndex);
-        // Only the name: a full path would move the next dialog out of the program's folder.
+        // Only the name: a full path would move the next dialog out of its start folder.
         m_openFileName = platform::pathUtf8(pathFromUtf8(answer->path).filename());
         m_model.storeFilterIndex(answer->filterIndex);
 

@@ -16,7 +16,8 @@ class ProgramModel;
 
 // The three file commands of the main window on the model: save the selected process, save
 // everything of the block, open either kind of file. The dialogs and questions go through the
-// model's host; both dialogs start in the program's folder.
+// model's host; the save dialog starts in the program's folder, the open dialog in the
+// archive when there is one.
 class FileCommands {
 public:
     explicit FileCommands(ProgramModel& model);

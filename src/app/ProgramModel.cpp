@@ -2,11 +2,14 @@
 
 #include "app/FileCommands.h"
 #include "app/SettingsCommands.h"
+#include "files/AllProcessesFile.h"
 #include "files/FileNaming.h"
+#include "log/LogMessages.h"
 #include "platform/Utf8Path.h"
 #include "process/ChannelView.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace lvk9::app {
@@ -14,6 +17,7 @@ namespace lvk9::app {
 namespace {
 
 constexpr int kChannels = static_cast<int>(process::kChannelCount);
+constexpr const char* kStatusArchiveFailed = "Считывание не сохранено в архив";
 
 bool isChannel(int channel)
 {
@@ -26,6 +30,7 @@ ProgramModel::ProgramModel(ModelConfig config, platform::Host& host, platform::C
     : m_programDir(std::move(config.programDir))
     , m_decimalSeparator(std::move(config.decimalSeparator))
     , m_endProcess(std::move(config.endProcess))
+    , m_wallClock(std::move(config.wallClock))
     , m_host(host)
     , m_clock(clock)
     , m_settings(platform::settingsFilePath(m_programDir))
@@ -59,6 +64,7 @@ void ProgramModel::start()
     m_chamberTitles = s.chamberNames;
     m_notifications.chamberNamesChanged.notify({});
     m_flags = s.flags;
+    m_archiveEnabled = readArchiveFlag(m_settings);
     m_notifications.headerFlagsChanged.notify({});
     m_firms = s.firms;
     m_notifications.firmsChanged.notify({});
@@ -82,6 +88,7 @@ void ProgramModel::loadSettingsForConsole(int block)
 {
     m_blockNumber = block;
     m_flags = readHeaderFlags(m_settings);
+    m_archiveEnabled = readArchiveFlag(m_settings);
     m_chamberTitles = readChamberNames(m_settings, block);
     m_firms = readFirmList(m_settings);
 }
@@ -110,9 +117,50 @@ process::TableContext ProgramModel::tableContext(int channel) const
 protocol::DownloadOutcome ProgramModel::download()
 {
     const auto outcome = runDownload(m_blockNumber);
-    if (outcome == protocol::DownloadOutcome::Success)
-        storeJournal();
+    if (outcome != protocol::DownloadOutcome::Success)
+        return outcome;
+    // The archive first: the download is safe on disk before the journal asks anything.
+    const auto archived = archiveDownload(m_blockNumber, wallTime());
+    storeJournal();
+    if (archived && archived->outcome == files::ArchiveOutcome::Failed) {
+        std::string text = kStatusArchiveFailed;
+        text += " (" + platform::pathUtf8(archived->file) + ")";
+        // After what the journal's store put there, which stays readable.
+        if (m_lastStore == log::LogStoreOutcome::Stored)
+            text = log::storeStatusText(m_months.NewHourCount) + ". " + text;
+        else if (m_lastStore == log::LogStoreOutcome::Declined && m_lastConflict)
+            text = log::notUpdatedStatusText(*m_lastConflict) + ". " + text;
+        m_host.setStatusText(0, text);
+    }
     return outcome;
+}
+
+std::optional<files::ArchiveResult> ProgramModel::archiveDownload(int block,
+    const files::LocalTime& endedAt)
+{
+    if (!m_archiveEnabled)
+        return std::nullopt;
+    const auto bytes = files::writeAllProcessesFile(m_block);
+    return files::archiveDownload(platform::utf8Path(m_programDir), currentFirmName(), block,
+        bytes, endedAt);
+}
+
+files::LocalTime ProgramModel::wallTime() const
+{
+    return m_wallClock ? m_wallClock() : files::localTimeNow();
+}
+
+std::string ProgramModel::openStartFolder() const
+{
+    const auto programDir = platform::utf8Path(m_programDir);
+    std::error_code ec;
+    if (const auto block = files::archiveBlockFolder(programDir, currentFirmName(), m_blockNumber);
+        block && std::filesystem::is_directory(*block, ec))
+        return platform::pathUtf8(*block);
+    const auto archive = programDir / files::kArchiveFolderName;
+    if (std::filesystem::is_directory(archive, ec))
+        return platform::pathUtf8(archive);
+    return m_programDir;
 }
 
 protocol::DownloadOutcome ProgramModel::readBlock(int block)

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/Line.h"
 #include "app/ModelEvents.h"
+#include "files/DownloadArchive.h"
 #include "log/MonthLog.h"
 #include "log/StoreLogPages.h"
 #include "platform/Clock.h"
@@ -46,6 +47,8 @@ struct ModelConfig {
     std::string decimalSeparator = ".";  // the system's, for the tables and the journal texts
     // Ends the program at once with an exit code.
     std::function<void(int)> endProcess;
+    // The PC's local time; null: the machine's. Names the archived downloads.
+    std::function<files::LocalTime()> wallClock;
 };
 
 // The running program, without its windows: the block data of the last download or opened
@@ -93,6 +96,8 @@ public:
     // The chamber names of the shown block: the tab captions and the tables' titles.
     const std::array<std::string, 8>& chamberTitles() const { return m_chamberTitles; }
     const HeaderFlags& headerFlags() const { return m_flags; }
+    // The setting "Archive": every successful download is also kept in the archive.
+    bool archiveEnabled() const { return m_archiveEnabled; }
     // Once a channel yielded a process, saving is possible for the rest of the run.
     bool canSave() const { return m_canSave; }
     // The filter the open dialog starts on: the stored one at start-up, then the user's last.
@@ -101,7 +106,8 @@ public:
     process::TableContext tableContext(int channel) const;
 
     // --- Operations of the main window ---
-    // "Считать": downloads the shown block; the journal is stored when it came. Refused
+    // "Считать": downloads the shown block; the download is archived and the journal is stored
+    // when it came; a failed archive is told in panel 0 after the journal's text. Refused
     // (nothing happens) while the line is busy.
     protocol::DownloadOutcome download();
     // "Отмена".
@@ -126,6 +132,11 @@ public:
     protocol::DownloadOutcome readBlock(int block);
     // Replaces the firm names by one, as "--firm NAME" does; nothing is written.
     void useFirmName(std::string name);
+    // Keeps the block data as the download of `block` left it in the archive of the current
+    // firm, named after `endedAt`. Nothing when the setting "Archive" is off.
+    std::optional<files::ArchiveResult> archiveDownload(int block, const files::LocalTime& endedAt);
+    // The PC's time now.
+    files::LocalTime wallTime() const;
     // Bounds the attempts of a download (0: unbounded, the window's way).
     void setMaxAttempts(int attempts) { m_line->download().setMaxAttempts(attempts); }
 
@@ -147,6 +158,9 @@ public:
     // Shows process 0 of `channel` alone in its selector, as one opened from a file.
     void showSingleProcess(int channel, const std::string& caption, const std::string& comment);
     process::ChannelData& channelData(int channel);
+    // Where "Открыть..." starts: the archive of the current firm and shown block, else the
+    // Archive folder, when they exist; else the program's folder.
+    std::string openStartFolder() const;
     // The file dialogs' filter as the settings file keeps it.
     void storeFilterIndex(int filterIndex);
     // The filter the open dialog starts on next time.
@@ -161,6 +175,7 @@ private:
     std::string m_programDir;
     std::string m_decimalSeparator;
     std::function<void(int)> m_endProcess;
+    std::function<files::LocalTime()> m_wallClock;
     platform::Host& m_host;
     platform::Clock& m_clock;
     platform::SettingsFile m_settings;
@@ -183,6 +198,7 @@ private:
     FirmList m_firms;
     std::array<std::string, 8> m_chamberTitles;
     HeaderFlags m_flags;
+    bool m_archiveEnabled = true;
 };
 
 } // namespace lvk9::app

@@ -136,6 +136,12 @@ void SettingsCommands::setCoolMode(bool on)
     m_model.m_notifications.headerFlagsChanged.notify({});
 }
 
+void SettingsCommands::setArchive(bool on)
+{
+    m_model.m_settings.writeInt(kConfigSection, kKeyArchive, on ? 1 : 0);
+    m_model.m_archiveEnabled = on;
+}
+
 void SettingsCommands::pickFirm(int index)
 {
     if (index >= 0 && index < static_cast<int>(m_model.m_firms.names.size()))

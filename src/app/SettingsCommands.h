@@ -43,6 +43,8 @@ public:
     void setHeaderFlag(HeaderFlag flag, bool on);
     // Also refills the tables shown, whose setpoints depend on the cooling curve.
     void setCoolMode(bool on);
+    // "Сохранять каждое считывание в архив".
+    void setArchive(bool on);
 
     // --- The firm names ---
     // A press in the dialog's list: that name becomes the current firm.

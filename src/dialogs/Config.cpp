@@ -22,7 +22,9 @@ namespace lvk9::dialogs {
 namespace {
 
 constexpr int kClientWidth = 504;
-constexpr int kClientHeight = 281;
+// The design height, and the line the archive check box adds to "Разное".
+constexpr int kArchiveLine = 20;
+constexpr int kClientHeight = 281 + kArchiveLine;
 constexpr int kHelpContext = 8;
 constexpr int kFontPixelSize = 11;
 constexpr int kLabelTop = 56;
@@ -119,17 +121,19 @@ void TfrmConfig::buildControls()
 
     GroupBox3 = new QGroupBox(QStringLiteral("Разное"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(8, 210, 488, 42);
+    GroupBox3->setGeometry(8, 210, 488, 42 + kArchiveLine);
     CheckBoxCoolMode = checkBox(GroupBox3, "CheckBoxCoolMode",
         QStringLiteral("Режим охлаждения параболический 5-4-3-2-1 (для блоков, выпущеных до 2010 г)"),
         12, 19, 468);
+    CheckBoxArchive = checkBox(GroupBox3, "CheckBoxArchive",
+        QStringLiteral("Сохранять каждое считывание в архив"), 12, 19 + kArchiveLine, 468);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(421, 254, 75, 25);
+    btnOK->setGeometry(421, 254 + kArchiveLine, 75, 25);
     btnOK->setDefault(true);
 
-    // The client area is 504 x 281 for the design font; a wider font widens it so that the
+    // The client area is 504 x 301 for the design font; a wider font widens it so that the
     // long cooling mode text is read whole.
     const int coolWidth = CheckBoxCoolMode->sizeHint().width();
     const int width = std::max(kClientWidth, coolWidth + 40);
@@ -153,6 +157,7 @@ void TfrmConfig::buildControls()
     connect(CheckBoxDateTime, &QCheckBox::toggled, this, &TfrmConfig::CheckBoxDateTimeClick);
     connect(CheckBoxComment, &QCheckBox::toggled, this, &TfrmConfig::CheckBoxCommentClick);
     connect(CheckBoxCoolMode, &QCheckBox::toggled, this, &TfrmConfig::CheckBoxCoolModeClick);
+    connect(CheckBoxArchive, &QCheckBox::toggled, this, &TfrmConfig::CheckBoxArchiveClick);
     connect(ListBoxFirmName, &QListWidget::itemPressed, this, &TfrmConfig::ListBoxFirmNameMouseDown);
     connect(ButtonModify, &QPushButton::clicked, this, &TfrmConfig::ButtonModifyClick);
     connect(ButtonFirmNameAdd, &QPushButton::clicked, this, &TfrmConfig::ButtonFirmNameAddClick);
@@ -198,6 +203,7 @@ void TfrmConfig::FormCreate()
     CheckBoxDateTime->setChecked(flags.FlagDateToHeader);
     CheckBoxComment->setChecked(flags.FlagCommentToHeader);
     CheckBoxCoolMode->setChecked(flags.CoolMode54321);
+    CheckBoxArchive->setChecked(m_model.archiveEnabled());
 
     showFirms();
     SetupInProgress = false;
@@ -268,6 +274,12 @@ void TfrmConfig::CheckBoxCoolModeClick()
 {
     if (!SetupInProgress)
         m_model.settingsCommands().setCoolMode(CheckBoxCoolMode->isChecked());
+}
+
+void TfrmConfig::CheckBoxArchiveClick()
+{
+    if (!SetupInProgress)
+        m_model.settingsCommands().setArchive(CheckBoxArchive->isChecked());
 }
 
 void TfrmConfig::ListBoxFirmNameMouseDown()

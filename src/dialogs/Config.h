@@ -42,6 +42,7 @@ public slots:
     void CheckBoxDateTimeClick();
     void CheckBoxCommentClick();
     void CheckBoxCoolModeClick();
+    void CheckBoxArchiveClick();
     void ListBoxFirmNameMouseDown();
     void ButtonModifyClick();
     void ButtonFirmNameAddClick();
@@ -77,6 +78,7 @@ private:
     QPushButton* ButtonFirmNameDelete = nullptr;
     QGroupBox* GroupBox3 = nullptr;
     QCheckBox* CheckBoxCoolMode = nullptr;
+    QCheckBox* CheckBoxArchive = nullptr;
     QPushButton* btnOK = nullptr;
 };
 

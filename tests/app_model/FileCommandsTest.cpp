@@ -522,6 +522,28 @@ TEST_F(FileCommandsTest, AllProcessesFileIsRecognisedBySizeAndDecoded)
     EXPECT_EQ(fileRequests()[1].initialDir, dir.str());
 }
 
+TEST_F(FileCommandsTest, OpenStartsInTheArchiveWhenThereIsOne)
+{
+    const auto archive = dir.root() / "Archive";
+    const auto block = archive / platform::utf8Path(kPlaceholderFirmFolder) / "01";
+    struct Step {
+        std::filesystem::path made;  // empty: nothing yet
+        std::string start;
+    };
+    for (const Step& step : std::vector<Step>{{{}, dir.str()},
+             // Another firm's downloads: the Archive folder itself.
+             {archive / platform::utf8Path("Цех 2") / "01", platform::pathUtf8(archive)},
+             // The shown firm and block have downloads: there.
+             {block, platform::pathUtf8(block)}}) {
+        if (!step.made.empty())
+            std::filesystem::create_directories(step.made);
+        cancelDialog();
+        model().openFile();
+        ASSERT_FALSE(fileRequests().empty());
+        EXPECT_EQ(fileRequests().back().initialDir, step.start);
+    }
+}
+
 TEST_F(FileCommandsTest, FilesThatAreNeitherKindChangeNothing)
 {
     download(1, ft::ringWithProcess(0, ft::kHeaderA, ft::kSamplesA));

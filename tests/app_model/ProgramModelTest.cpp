@@ -6,8 +6,11 @@
 #include "TempDir.h"
 
 #include "app/AppSettings.h"
+#include "app/SettingsCommands.h"
 #include "block-sim/Line.h"
 #include "block-sim/MemoryGenerator.h"
+#include "files/AllProcessesFile.h"
+#include "files/DownloadArchive.h"
 #include "log/LogMessages.h"
 #include "platform/SettingsFile.h"
 #include "platform/Utf8Path.h"
@@ -338,10 +341,12 @@ protected:
     platform::MemorySerialLine line{clock, &farEnd};
     test::RecorderHost host{clock};
     std::vector<int> exits;
+    files::LocalTime wall{2026, 3, 5, 12, 0, 7};
     ProgramModel model{[this] {
                            ModelConfig config = configFor(dir.str());
                            config.deviceFactory = line.factory();
                            config.endProcess = [this](int code) { exits.push_back(code); };
+                           config.wallClock = [this] { return wall; };
                            return config;
                        }(),
         host, clock};
@@ -389,6 +394,95 @@ TEST_F(ModelOnTheLine, DownloadClearsEveryTabFirstThenFollowsTheDecoding)
     EXPECT_FALSE(std::filesystem::is_empty(folder));
     EXPECT_EQ(host.panels[0].rfind(std::string(log::kStatusAddedPrefix), 0), 0u) << host.panels[0];
     EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(ModelOnTheLine, EveryDownloadIsArchivedOnceUnderTheFirmAndBlockAtItsEnd)
+{
+    plugPort();
+    model.start();
+    const auto folder = dir.root() / "Archive" / platform::utf8Path(kPlaceholderFirmFolder) / "01";
+
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    const auto first = folder / "2026-03-05_12-00-07.lvka";
+    const auto written = files::writeAllProcessesFile(model.blockData());
+    std::ifstream in(first, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), written);
+    const std::string journalText = host.panels[0];
+    EXPECT_EQ(journalText.rfind(std::string(log::kStatusAddedPrefix), 0), 0u) << journalText;
+
+    // The block did not change: nothing new, and panel 0 tells only of the journal.
+    wall.minute = 30;
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    EXPECT_EQ(files::archivedFiles(folder), std::vector<std::filesystem::path>{first});
+    EXPECT_EQ(host.panels[0], std::string(log::kStatusNothingAdded));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+// A file where the Archive folder should be stops every user, root included.
+TEST_F(ModelOnTheLine, ArchiveThatCannotBeWrittenIsToldAfterTheStoredJournal)
+{
+    plugPort();
+    model.start();
+    std::ofstream(dir.root() / "Archive") << "x";
+
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+
+    EXPECT_EQ(model.lastStoreOutcome(), LogStoreOutcome::Stored);
+    EXPECT_FALSE(std::filesystem::is_empty(dir.root() / "Log" / platform::utf8Path(kPlaceholderFirmFolder) / "01"));
+    const std::string archiveText = "Считывание не сохранено в архив (" + (dir.root() / "Archive").string() + ")";
+    EXPECT_EQ(host.panels[0].rfind(std::string(log::kStatusAddedPrefix), 0), 0u) << host.panels[0];
+    EXPECT_NE(host.panels[0].find(". " + archiveText), std::string::npos) << host.panels[0];
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(ModelOnTheLine, ArchiveFailureFollowsAJournalTheUserKept)
+{
+    plugPort();
+    model.start();
+    model.settingsCommands().setArchive(false);
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    // Every stored temperature one degree off: the next store meets a conflict.
+    const auto folder = dir.root() / "Log" / platform::utf8Path(kPlaceholderFirmFolder) / "01";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".rlg")
+            continue;
+        std::fstream f(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+        for (std::size_t i = 32; i < bytes.size(); ++i)
+            if (static_cast<unsigned char>(bytes[i]) < 175)
+                ++bytes[i];
+        f.seekp(0);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    model.settingsCommands().setArchive(true);
+    std::ofstream(dir.root() / "Archive") << "x";
+    host.script.answerMessage(MsgResult::No);
+
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+
+    ASSERT_EQ(model.lastStoreOutcome(), LogStoreOutcome::Declined);
+    ASSERT_TRUE(model.lastStoreConflict().has_value());
+    EXPECT_EQ(host.panels[0], log::notUpdatedStatusText(*model.lastStoreConflict())
+            + ". Считывание не сохранено в архив (" + (dir.root() / "Archive").string() + ")");
+}
+
+TEST_F(ModelOnTheLine, ArchiveSettingOffKeepsNothing)
+{
+    plugPort();
+    settings.writeText(kConfigSection, kKeyArchive, "0");
+    model.start();
+    EXPECT_FALSE(model.archiveEnabled());
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "Archive"));
+
+    // The settings dialog's check box: written at once, and the next download is kept.
+    model.settingsCommands().setArchive(true);
+    EXPECT_EQ(settings.readText(kConfigSection, kKeyArchive), "1");
+    ASSERT_EQ(model.download(), DownloadOutcome::Success);
+    EXPECT_TRUE(std::filesystem::exists(dir.root() / "Archive"));
+    model.settingsCommands().setArchive(false);
+    EXPECT_EQ(settings.readText(kConfigSection, kKeyArchive), "0");
+    EXPECT_FALSE(model.archiveEnabled());
 }
 
 TEST_F(ModelOnTheLine, ReadingABlockForTheConsoleStoresNoJournal)

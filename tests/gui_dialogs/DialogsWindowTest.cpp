@@ -246,11 +246,22 @@ private slots:
         QCOMPARE(table->cellText(6, 4), QStringLiteral("62.5"));
         QCOMPARE(flagsTold, 5);
 
+        auto* archive = child<QCheckBox>(&dialog, "CheckBoxArchive");
+        QCOMPARE(archive->text(), QStringLiteral("Сохранять каждое считывание в архив"));
+        QCOMPARE(archive->parentWidget()->objectName(), QStringLiteral("GroupBox3"));
+        QVERIFY(archive->isChecked());
+        QVERIFY(archive->isVisible());
+        QVERIFY(archive->parentWidget()->rect().contains(archive->geometry()));
+        archive->click();
+        QCOMPARE(p.key("Config", "Archive"), std::string("0"));
+        QVERIFY(!p.model().archiveEnabled());
+
         // A dialog opened later starts from what was written.
         child<QPushButton>(&dialog, "btnOK")->click();
         TfrmConfig again(p.model(), p.form());
         QVERIFY(!child<QCheckBox>(&again, "CheckBoxDateTime")->isChecked());
         QVERIFY(!child<QCheckBox>(&again, "CheckBoxCoolMode")->isChecked());
+        QVERIFY(!child<QCheckBox>(&again, "CheckBoxArchive")->isChecked());
         QVERIFY(p.key("frmConfig", "Left") != "<missing>");
     }
 

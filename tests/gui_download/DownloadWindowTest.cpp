@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,6 +219,45 @@ private slots:
         QCOMPARE(b.channelsWithProcesses(), 8);
         QVERIFY(b.monthFiles("01").empty());
         QVERIFY(b.exchangeControlsHidden());
+        // Only a whole download is archived.
+        QVERIFY(!fs::exists(b.dir.root() / "Archive"));
+    }
+
+    // Two reads of a block that did not change keep one file, where "Открыть..." then starts.
+    void everyReadIsArchivedOnce()
+    {
+        Bench b({});
+        QVERIFY(b.ready());
+        b.read(1);
+        b.read(1);
+        const fs::path folder = b.dir.root() / "Archive"
+            / fs::path(std::u8string(u8"Название цеха, предприятия и т.п")) / "01";
+        QVERIFY(fs::is_directory(folder));
+        const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        QCOMPARE(files, 1);
+        QVERIFY(b.panel(0).startsWith(QStringLiteral("Журнал пропарки")));
+
+        b.rig->dialogs.answerFile(std::nullopt);
+        b.rig->button("SpeedButtonOpen")->click();
+        QCOMPARE(b.rig->dialogs.fileRequests().back().initialDir, folder.string());
+        QVERIFY(b.rig->dialogs.messageRequests().empty());
+    }
+
+    // A file where the Archive folder should be (no permission stops root): the journal is
+    // stored all the same, and panel 0 says what was not kept.
+    void archiveThatCannotBeWrittenIsToldInPanelZero()
+    {
+        Bench b({});
+        QVERIFY(b.ready());
+        std::ofstream(b.dir.root() / "Archive") << "x";
+        b.read(1);
+        QCOMPARE(b.channelsWithProcesses(), 8);
+        QVERIFY(!b.monthFiles("01").empty());
+        QVERIFY(b.panel(0).startsWith(QStringLiteral("Журнал пропарки: добавлено ")));
+        QVERIFY2(b.panel(0).endsWith(QStringLiteral(". Считывание не сохранено в архив (")
+                     + QString::fromStdString((b.dir.root() / "Archive").string()) + ")"),
+            qPrintable(b.panel(0)));
+        QVERIFY(b.rig->dialogs.messageRequests().empty());
     }
 };
 

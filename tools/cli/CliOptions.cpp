@@ -180,7 +180,8 @@ std::string usageText()
 
 download  Downloads the recordings and the steam-curing log of block B (0..15 or 0..F)
           as "Считать" does, writes them to FILE (an all-processes file, replaced when it
-          exists) and merges the log into DIR/Log/<firm>/<block>.
+          exists), merges the log into DIR/Log/<firm>/<block> and keeps the download in
+          DIR/Archive/<firm>/<block> unless the setting Archive is 0 (see archive list).
   --com N         the port COM<N> of DIR's port map (DIR/ports/COM<N> or a system port)
   --device PATH   this serial device instead
   --program-dir   the program folder (default: $LVK9_PROGRAM_DIR, else the folder of
@@ -214,7 +215,8 @@ Exit status: 0 success, 2 usage, 3 no port, 4 port busy, 5 no reply after the at
 8 file not written (a downloaded log is merged all the same; the message says whether),
 9 file not readable, 10 interrupted (Ctrl+C or SIGTERM stop the download as "Отмена"
 does, also while the log is awaited), 11 no such channel or process in FILE,
-12 lvk9-report missing.
+12 lvk9-report missing, 13 the download could not be archived (the journal and FILE are
+stored all the same; a failure of either has its own status first).
 )";
 }
 

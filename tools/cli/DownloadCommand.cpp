@@ -5,6 +5,7 @@
 
 #include "app/ProgramModel.h"
 #include "files/AllProcessesFile.h"
+#include "files/DownloadArchive.h"
 #include "files/FileIo.h"
 #include "log/LogFolder.h"
 
@@ -120,6 +121,12 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
         }
         line.comm().Close();
 
+        // Kept before anything else can fail; its failure stops neither the journal nor the file.
+        const auto archived = model.archiveDownload(o.block, model.wallTime());
+        const bool archiveFailed = archived && archived->outcome == files::ArchiveOutcome::Failed;
+        if (archiveFailed)
+            err << kPrefix << "archive not written: " << log::pathToUtf8(archived->file) << '\n';
+
         // The block's journal ring moves on: its hours are stored even when the file fails.
         const log::LogStoreOutcome stored = model.storeJournal();
         const auto bytes = files::writeAllProcessesFile(model.blockData());
@@ -129,7 +136,8 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
             storeFailure(err, stored, model.lastStoreConflict());
             return failWith(err, kExitFileNotWritten, "file not written: " + o.out);
         }
-        return storeFailure(err, stored, model.lastStoreConflict());
+        const int status = storeFailure(err, stored, model.lastStoreConflict());
+        return status == kExitOk && archiveFailed ? kExitArchiveNotWritten : status;
     } catch (const std::exception& e) {
         return failWith(err, kExitNoReply, std::string("serial port failure: ") + e.what());
     }

@@ -15,5 +15,6 @@ constexpr int kExitFileNotReadable = 9;   // cannot be read, or not a process fi
 constexpr int kExitInterrupted = 10;      // SIGINT or SIGTERM during the download
 constexpr int kExitNoSuchProcess = 11;    // report: the file has no such channel or process
 constexpr int kExitNoReportWriter = 12;   // report: lvk9-report is missing beside lvk9-cli
+constexpr int kExitArchiveNotWritten = 13; // download: the Archive folder could not keep it
 
 } // namespace lvk9::cli

@@ -1,3 +1,4 @@
+#include "cli/ArchiveCommand.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/ConsolePlatform.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
         return runProgramme(std::span(args).subspan(1), std::cin, std::cout, std::cerr,
             [] { return g_interrupted != 0; });
     }
+    if (!args.empty() && args[0] == "archive")
+        return runArchive(std::span(args).subspan(1), std::cout, std::cerr);
     const ParseResult parsed = parseCliOptions(args);
     if (!parsed.ok) {
         std::cerr << "lvk9-cli: " << parsed.message << "\n(lvk9-cli --help shows the usage)\n";
@@ -46,7 +49,7 @@ int main(int argc, char** argv)
     }
     switch (parsed.options.command) {
     case Command::Help:
-        std::cout << usageText() << programmeUsageText();
+        std::cout << usageText() << programmeUsageText() << archiveUsageText();
         return kExitOk;
     case Command::Version:
         std::cout << "lvk9-cli " << LVK9_VERSION << '\n';
