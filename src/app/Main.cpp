@@ -9,6 +9,7 @@
 #include "dialogs/ChamberName.h"
 #include "dialogs/Config.h"
 #include "graph/Grahpic.h"
+#include "log/LogQuestion.h"
 #include "platform/Utf8Path.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -362,6 +363,7 @@ void TForm1::SpeedButtonPrintClick()
 
 void TForm1::itmLogClick()
 {
+    log::TfrmLogQuestion(m_model, this).exec();
 }
 
 void TForm1::SpeedButtonParamClick()
