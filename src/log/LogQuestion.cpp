@@ -127,11 +127,11 @@ TfrmLogQuestion::TfrmLogQuestion(app::ProgramModel& model, QWidget* mainWindow)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(8, 4, 392, 100);
     Label3 = label("Label3", "Предприяние", 10, 22, GroupBox2);
-    EditFirmName = edit("EditFirmName", QRect(90, 18, 190, 21), kCommentHint, GroupBox2);
+    EditFirmName = edit("EditFirmName", QRect(90, 18, 160, 21), kCommentHint, GroupBox2);
     EditFirmName->setText(QStringLiteral("Название предприятия"));
     CheckBoxCopyFirmName = new QCheckBox(QStringLiteral("из главного окна"), GroupBox2);
     CheckBoxCopyFirmName->setObjectName(QStringLiteral("CheckBoxCopyFirmName"));
-    CheckBoxCopyFirmName->setGeometry(288, 20, 100, 17);
+    CheckBoxCopyFirmName->setGeometry(258, 20, 130, 17);
     CheckBoxCopyFirmName->setChecked(true);
     Label4 = label("Label4", "Цех №", 10, 52, GroupBox2);
     EditSectionNum = edit("EditSectionNum", QRect(90, 48, 60, 21), kCommentHint, GroupBox2);
