@@ -1,5 +1,6 @@
 #include "log/JournalReport.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lvk9::log {
@@ -228,7 +229,7 @@ void JournalReport::frxUserDataSetLogDateFirst(report::UserDataSet&)
     m_journalDate = m_runStart;
     m_day = FillJournalDay(m_journalDate, m_source.folder, m_months);
     if (onProgress)
-        onProgress(++m_done, dateSerial(m_runStop) - dateSerial(m_runStart));
+        onProgress(++m_done, std::max(1, dateSerial(m_runStop) - dateSerial(m_runStart)));
 }
 
 void JournalReport::frxUserDataSetLogDateNext(report::UserDataSet&)
@@ -236,7 +237,7 @@ void JournalReport::frxUserDataSetLogDateNext(report::UserDataSet&)
     m_journalDate = addDays(m_journalDate, 1);
     m_day = FillJournalDay(m_journalDate, m_source.folder, m_months);
     if (onProgress && m_journalDate < m_runStop)
-        onProgress(++m_done, dateSerial(m_runStop) - dateSerial(m_runStart));
+        onProgress(++m_done, std::max(1, dateSerial(m_runStop) - dateSerial(m_runStart)));
 }
 
 bool JournalReport::frxUserDataSetLogDateCheckEOF(const report::UserDataSet&)

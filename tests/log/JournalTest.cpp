@@ -189,8 +189,11 @@ TEST_F(Journal, FirstToThirdMarchGivesTwoPagesAndTheTextMatchesThem)
     storeHours({2017, 3, 1, 8}, {{2, startingAt(2017, 3, 2, 9, 15)}});
     JournalReport report(source({2017, 3, 1}, {2017, 3, 3}), host);
     EXPECT_EQ(report.dayCount(), 2);
+    std::vector<std::pair<int, int>> progress;
+    report.onProgress = [&progress](int done, int total) { progress.emplace_back(done, total); };
     const report::PreparedReport prepared = report.prepare(frxReportLogTemplate().page, "15.12.2026");
     ASSERT_EQ(prepared.pages.size(), 2u);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
     const auto first = bandTexts(prepared.pages[0], report::BandKind::MasterData);
     EXPECT_TRUE(contains(first, "Дата: 01.03.2017"));
     EXPECT_TRUE(contains(first, "Дата: 02.03.2017"));
@@ -250,6 +253,17 @@ TEST_F(Journal, ADamagedMonthIsReportedOnceAndTheJournalGoesOn)
     // Each preparation reads the files afresh: the next one reports again, once.
     (void)report.prepare(frxReportLogTemplate().page, "");
     EXPECT_EQ(host.boxes().size(), 2u);
+}
+
+TEST_F(Journal, APeriodWithoutALaterStopDateStillPrintsItsStartDate)
+{
+    // Both pickers start on 1 January 2002 when nothing is stored.
+    JournalReport report(source({2002, 1, 1}, {2002, 1, 1}), host);
+    EXPECT_EQ(report.dayCount(), 1);
+    const auto prepared = report.prepare(frxReportLogTemplate().page, "");
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    EXPECT_TRUE(contains(bandTexts(prepared.pages[0], report::BandKind::MasterData), "Дата: 01.01.2002"));
+    EXPECT_EQ(report.text().rfind("date\t01.01.2002\n", 0), 0u);
 }
 
 TEST(JournalTemplate, LandscapeA4WithTheBandsOfThePage)
