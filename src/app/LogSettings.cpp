@@ -1,7 +1,6 @@
 #include "app/LogSettings.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace lvk9::app {
 namespace {

@@ -70,8 +70,8 @@ public:
     // Forgets the month files read so far.
     void rereadFiles() { m_months.clear(); }
 
+    // The date the last record callback filled the page of.
     const log::JournalDate& journalDate() const { return m_journalDate; }
-    const JournalDay& page() const { return m_day; }
 
 private:
     report::PreparedReport run(const report::PageDesign& page, std::string_view date,
