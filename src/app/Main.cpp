@@ -10,6 +10,7 @@
 #include "dialogs/Config.h"
 #include "graph/Grahpic.h"
 #include "programming/Control.h"
+#include "log/LogQuestion.h"
 #include "platform/Utf8Path.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -365,6 +366,7 @@ void TForm1::SpeedButtonPrintClick()
 
 void TForm1::itmLogClick()
 {
+    log::TfrmLogQuestion(m_model, this).exec();
 }
 
 void TForm1::SpeedButtonParamClick()

@@ -214,7 +214,7 @@ TEST(ReportDataSets, CallbacksAndRangeEndDecideTheRecords)
     EXPECT_EQ(textsOf(r.pages[0], BandKind::ReportTitle), std::vector<std::string>{"title"});
 }
 
-TEST(ReportDataSets, DetailRecordsFollowEachMasterRecord)
+TEST(ReportDataSets, DetailRecordsAndTheirFooterFollowEachMasterRecord)
 {
     ReportDesign d;
     d.page.orientation = Orientation::Landscape;  // 297 x 210
@@ -224,6 +224,7 @@ TEST(ReportDataSets, DetailRecordsFollowEachMasterRecord)
     master.startNewPage = true;
     d.bands.push_back(master);
     d.bands.push_back(band(BandKind::DetailData, 5, {cell(0, 100, 5, "hour [hour]")}, "hours"));
+    d.bands.push_back(band(BandKind::DetailFooter, 5, {cell(0, 100, 5, "signed [day]")}));
     d.bands.push_back(band(BandKind::Footer, 5, {cell(0, 100, 5, "end")}));
     d.bands.push_back(band(BandKind::PageFooter, 5, {cell(0, 100, 5, "[Page#]")}));
 
@@ -250,9 +251,9 @@ TEST(ReportDataSets, DetailRecordsFollowEachMasterRecord)
         texts.push_back(all);
     }
     EXPECT_EQ(texts[0], (std::vector<std::string>{"header", "heading", "day 0", "hour 0", "hour 1",
-        "hour 2", "1"}));
+        "hour 2", "signed 0", "1"}));
     EXPECT_EQ(texts[1], (std::vector<std::string>{"header", "day 1", "hour 0", "hour 1", "hour 2",
-        "end", "2"}));
+        "signed 1", "end", "2"}));
 }
 
 TEST(ReportBands, StretchingTitleGrowsWithItsLines)

@@ -57,6 +57,8 @@ ParseResult parseCliOptions(std::span<const std::string_view> args)
         o.command = Command::Version;
         return r;
     }
+    if (command == "journal")
+        return parseJournalOptions(args.subspan(1));
     if (command == "download")
         o.command = Command::Download;
     else if (command == "dump")
@@ -176,6 +178,8 @@ std::string usageText()
   lvk9-cli dump FILE [--csv] [--cool-mode 0|1] [--program-dir DIR]
   lvk9-cli report FILE [--channel C] [--process K] [--comment TEXT] [--firm NAME]
                   [--program-dir DIR] --pdf OUT.pdf
+  lvk9-cli journal --block B --from YYYY-MM-DD --to YYYY-MM-DD [--firm NAME]
+                   [--program-dir DIR] [--pdf OUT.pdf]
   lvk9-cli --help | --version
 
 download  Downloads the recordings and the steam-curing log of block B (0..15 or 0..F)
@@ -209,6 +213,14 @@ report    Writes the process report of "Печать отчета" for process K
   --process K     the process as dump numbers it (0 is the oldest)
   --comment TEXT  the comment line of the title
   --firm NAME     this firm name instead of the settings' one
+
+journal   The steam-curing journal of block B for the journal dates from --from up to,
+          not including, --to (a page per date: 8:00 of it to 7:00 of the next day), from
+          DIR/Log/<firm>/<block>. The chamber names and the texts of the journal dialog come
+          from DIR's LVK-9.ini. Without --pdf, per date a line date<TAB>DD.MM.YYYY, then
+          CHAMBER<TAB>PROGRAMME<TAB>START<TAB>T8 .. T23<TAB>T0 .. T7 per chamber and an
+          empty line; with --pdf the journal's pages (needs lvk9-report beside lvk9-cli).
+  --firm NAME     this firm name instead of the settings' one ("" for none)
 
 Exit status: 0 success, 2 usage, 3 no port, 4 port busy, 5 no reply after the attempts,
 6 journal not received, 7 journal not stored (a conflict names its first hour),

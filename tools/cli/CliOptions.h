@@ -7,7 +7,7 @@
 
 namespace lvk9::cli {
 
-enum class Command { Help, Version, Download, Dump, Report };
+enum class Command { Help, Version, Download, Dump, Report, Journal };
 
 struct CliOptions {
     Command command = Command::Help;
@@ -32,6 +32,10 @@ struct CliOptions {
     std::string comment;              // --comment TEXT
     std::string pdf;                  // --pdf OUT.pdf
 
+    // journal (and `block`, `firm`, `pdf`): journal dates from `from` up to, not including, `to`
+    std::string from;                 // --from YYYY-MM-DD
+    std::string to;                   // --to YYYY-MM-DD
+
     // all
     std::optional<std::string> programDir;
 };
@@ -44,6 +48,9 @@ struct ParseResult {
 
 // The arguments after the program name.
 [[nodiscard]] ParseResult parseCliOptions(std::span<const std::string_view> args);
+
+// The options of `journal`, the arguments after the command's name.
+[[nodiscard]] ParseResult parseJournalOptions(std::span<const std::string_view> args);
 
 // "0".."15" in decimal, or one hexadecimal digit "0".."F" (either case).
 [[nodiscard]] std::optional<int> parseBlockNumber(std::string_view text);

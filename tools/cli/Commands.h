@@ -18,5 +18,7 @@ std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options
 int runDownload(const CliOptions& options, std::ostream& err, bool showProgress,
     std::function<bool()> interrupted = {});
 int runDump(const CliOptions& options, std::ostream& out, std::ostream& err);
+// The journal of a period as text on `out`; its PDF is lvk9-report's.
+int runJournal(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace lvk9::cli

@@ -60,6 +60,10 @@ int main(int argc, char** argv)
         return runDownload(parsed.options, std::cerr, errorStreamIsTerminal(), [] { return g_interrupted != 0; });
     case Command::Dump:
         return runDump(parsed.options, std::cout, std::cerr);
+    case Command::Journal:
+        if (parsed.options.pdf.empty())
+            return runJournal(parsed.options, std::cout, std::cerr);
+        [[fallthrough]];
     case Command::Report: {
         // The PDF needs Qt's painting; lvk9-cli itself stays free of it and hands over.
         const auto folder = executableFolder();

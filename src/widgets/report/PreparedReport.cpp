@@ -93,6 +93,10 @@ private:
                 for (details->first(); !details->eof(); details->next())
                     placeFlowing(detail);
             }
+            for (const Band& footer : m_design.bands) {
+                if (footer.kind == BandKind::DetailFooter)
+                    placeFlowing(footer);
+            }
             firstRecord = false;
         }
     }

@@ -79,6 +79,7 @@ enum class BandKind {
     MasterHeader,  // before the first record of the master data
     MasterData,    // one per record of its data set
     DetailData,    // one per record of its data set, for every master record
+    DetailFooter,  // after the detail records of every master record
     Footer,        // once, after the last master record
     PageFooter,    // at the bottom of every page
 };

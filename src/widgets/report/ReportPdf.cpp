@@ -14,28 +14,33 @@ constexpr int kPdfResolution = 1200;
 
 } // namespace
 
-bool writePdf(const PreparedReport& report, QIODevice& device, const QString& title)
+bool writePdf(const PageDesign& design, int pageCount, const PageSource& pageAt,
+    QIODevice& device, const QString& title)
 {
     QPdfWriter writer(&device);
     writer.setResolution(kPdfResolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("lvk9"));
-    writer.setPageLayout(pageLayoutOf(report.page));
+    writer.setPageLayout(pageLayoutOf(design));
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    bool first = true;
-    for (const PreparedPage& page : report.pages) {
-        if (!first)
+    for (int k = 0; k < pageCount; ++k) {
+        if (k > 0)
             writer.newPage();
-        first = false;
-        paintPage(painter, page);
+        paintPage(painter, pageAt(k));
     }
     return painter.end();
 }
 
-bool writePdf(const PreparedReport& report, const QString& path, const QString& title,
-    QString* error)
+bool writePdf(const PreparedReport& report, QIODevice& device, const QString& title)
+{
+    return writePdf(report.page, static_cast<int>(report.pages.size()),
+        [&report](int k) { return report.pages[static_cast<std::size_t>(k)]; }, device, title);
+}
+
+bool writePdf(const PageDesign& design, int pageCount, const PageSource& pageAt,
+    const QString& path, const QString& title, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -43,7 +48,7 @@ bool writePdf(const PreparedReport& report, const QString& path, const QString& 
             *error = file.errorString();
         return false;
     }
-    if (!writePdf(report, file, title)) {
+    if (!writePdf(design, pageCount, pageAt, file, title)) {
         file.cancelWriting();
         if (error)
             *error = QStringLiteral("PDF not written");
@@ -55,6 +60,13 @@ bool writePdf(const PreparedReport& report, const QString& path, const QString& 
         return false;
     }
     return true;
+}
+
+bool writePdf(const PreparedReport& report, const QString& path, const QString& title,
+    QString* error)
+{
+    return writePdf(report.page, static_cast<int>(report.pages.size()),
+        [&report](int k) { return report.pages[static_cast<std::size_t>(k)]; }, path, title, error);
 }
 
 } // namespace lvk9::report

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace lvk9::report {
@@ -13,5 +15,13 @@ namespace lvk9::report {
 bool writePdf(const PreparedReport& report, const QString& path, const QString& title,
     QString* error = nullptr);
 bool writePdf(const PreparedReport& report, QIODevice& device, const QString& title);
+
+// The same for a report whose pages are prepared one at a time as they are written, so that a
+// long report never stands whole in memory. `pageAt(k)` gives page k of `pageCount`.
+using PageSource = std::function<PreparedPage(int)>;
+bool writePdf(const PageDesign& page, int pageCount, const PageSource& pageAt, QIODevice& device,
+    const QString& title);
+bool writePdf(const PageDesign& page, int pageCount, const PageSource& pageAt, const QString& path,
+    const QString& title, QString* error = nullptr);
 
 } // namespace lvk9::report
