@@ -8,6 +8,26 @@ namespace lvk9::platform {
 
 namespace {
 
+// The DCB's flow-control fields from the component's choice; DriverDefault keeps them. Without
+// this, a port left in RTS toggle or handshake by another program refuses EscapeCommFunction.
+void applyFlowControl(FlowControl flow, DCB& dcb)
+{
+    if (flow == FlowControl::DriverDefault)
+        return;
+    dcb.fOutxCtsFlow = flow == FlowControl::Cts;
+    dcb.fRtsControl = flow == FlowControl::Cts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_DISABLE;
+    dcb.fOutxDsrFlow = flow == FlowControl::Dtr;
+    dcb.fDtrControl = flow == FlowControl::Dtr ? DTR_CONTROL_HANDSHAKE : DTR_CONTROL_ENABLE;
+    dcb.fOutX = flow == FlowControl::Software;
+    dcb.fInX = flow == FlowControl::Software;
+}
+
+bool isModemLineFunction(EscapeFunction function)
+{
+    return function == EscapeFunction::SetRts || function == EscapeFunction::ClrRts ||
+           function == EscapeFunction::SetDtr || function == EscapeFunction::ClrDtr;
+}
+
 // The Win32 serial API, which the component was designed on: the driver keeps the queues,
 // so this is a thin layer of overlapped calls.
 class Win32SerialDevice final : public SerialDevice {
@@ -82,6 +102,7 @@ public:
         dcb.EvtChar = static_cast<char>(settings.evtChar);
         dcb.XonLim = settings.xonLimit;
         dcb.XoffLim = settings.xoffLimit;
+        applyFlowControl(settings.flowControl, dcb);
         if (!check(SetCommState(m_handle, &dcb)))
             return false;
         m_dcb = dcb;
@@ -132,16 +153,31 @@ public:
 
     bool purge(std::uint32_t purgeBits) override { return check(PurgeComm(m_handle, purgeBits)); }
 
+    // A device without modem lines (a pseudo-terminal under Wine) answers the modem-line calls
+    // with ERROR_NOT_SUPPORTED: switching them is a no-op there and they read off, as on a
+    // pseudo-terminal of the POSIX layer. Every other failure stays one.
     bool escape(EscapeFunction function) override
     {
-        return check(EscapeCommFunction(m_handle, static_cast<DWORD>(function)));
+        if (EscapeCommFunction(m_handle, static_cast<DWORD>(function)))
+            return true;
+        const DWORD error = GetLastError();
+        if (isModemLineFunction(function) && error == ERROR_NOT_SUPPORTED)
+            return true;
+        m_lastError = static_cast<int>(error);
+        return false;
     }
 
     bool modemStatus(std::uint32_t& modemBits) override
     {
         DWORD bits = 0;
-        if (!check(GetCommModemStatus(m_handle, &bits)))
-            return false;
+        if (!GetCommModemStatus(m_handle, &bits)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NOT_SUPPORTED) {
+                m_lastError = static_cast<int>(error);
+                return false;
+            }
+            bits = 0;
+        }
         modemBits = bits;
         return true;
     }
