@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Utf8Path.h"
+
 #include "process/BlockData.h"
 
 #include "../support/TempDir.h"
@@ -109,7 +111,7 @@ public:
     {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(root()))
-            out.push_back(e.path().filename().string());
+            out.push_back(platform::pathUtf8(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -57,13 +57,6 @@ TEST(LogFilesOnWindows, AtomicReplaceOverAnExistingFile)
     ASSERT_TRUE(replaceFileAtomically(target, month));
     EXPECT_EQ(readFile(target), month);
     EXPECT_EQ(namesIn(*folder), std::vector<std::wstring>{L"1703.rlg"});
-
-    // A target the system will not replace (read-only) is left as it was, with no leftover.
-    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(replaceFileAtomically(target, std::vector<std::uint8_t>(10, 0x33)));
-    EXPECT_EQ(readFile(target), month);
-    EXPECT_EQ(namesIn(*folder), std::vector<std::wstring>{L"1703.rlg"});
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

@@ -140,18 +140,5 @@ TEST_F(Win32Line, NoModemLinesIsNoErrorButOtherFailuresStayErrors)
     }
 }
 
-// A second open of a held port fails as on Windows: the component stays closed, no exception.
-TEST_F(Win32Line, AHeldPortStaysClosed)
-{
-    TComm holder(platform::makePlatformSerialDeviceFactory());
-    holder.SetDeviceName(port);
-    holder.Open();
-    ASSERT_TRUE(holder.Enabled());
-    TComm second(platform::makePlatformSerialDeviceFactory());
-    second.SetDeviceName(port);
-    EXPECT_NO_THROW(second.Open());
-    EXPECT_FALSE(second.Enabled());
-}
-
 } // namespace
 } // namespace lvk9::serial

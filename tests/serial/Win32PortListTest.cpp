@@ -80,8 +80,8 @@ TEST(RegistryPortList, ListedAscendingWithShortAndOddValuesSkipped)
 {
     TestDeviceMap registry;
     ASSERT_TRUE(registry.created());
-    registry.add("\\Device\\Serial2", "COM3");
-    registry.add("\\Device\\Serial0", "COM1");
+    registry.add("\\Device\\Serial0", "COM3");
+    registry.add("\\Device\\Serial1", "COM1");
     registry.add("\\Device\\Odd", "COM");       // three characters
     registry.add("\\Device\\Other", "COMX");    // no number
     registry.add("\\Device\\VCP0", "COM12");
@@ -99,11 +99,12 @@ TEST(RegistryPortList, OnlyTheFirstTwentyValueNamesAreLookedAt)
 {
     TestDeviceMap registry;
     ASSERT_TRUE(registry.created());
-    // In the order the registry keeps them: COM40 down to COM21, then COM1 and COM2.
+    // COM40 down to COM21, then COM1 and COM2; the names sort as they were added, so the
+    // registry lists them in this order whether it keeps insertion or name order.
     for (int n = 40; n > 20; --n)
-        registry.add("\\Device\\Serial" + std::to_string(n), "COM" + std::to_string(n));
-    registry.add("\\Device\\Serial1", "COM1");
-    registry.add("\\Device\\Serial2", "COM2");
+        registry.add("\\Device\\Serial" + std::to_string(100 - n), "COM" + std::to_string(n));
+    registry.add("\\Device\\VCP1", "COM1");
+    registry.add("\\Device\\VCP2", "COM2");
     Selection s(registry.key());
     std::vector<int> expected;
     for (int n = 21; n <= 40; ++n)
