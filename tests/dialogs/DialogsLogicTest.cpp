@@ -239,12 +239,12 @@ TEST(JournalFolders, PlanFollowsTheListChange)
         fs::path folder, target;
     };
     const std::vector<Case> cases = {
-        {"", "Б", FolderStep::Remove, "/prog/Log/Б", {}},
+        {"", "Б", FolderStep::Remove, u8"/prog/Log/Б", {}},
         {"", "", FolderStep::None, {}, {}},
-        {"В", "Б", FolderStep::Rename, "/prog/Log/Б", "/prog/Log/В"},
-        {"В", "", FolderStep::Create, "/prog/Log/В", {}},
+        {"В", "Б", FolderStep::Rename, u8"/prog/Log/Б", u8"/prog/Log/В"},
+        {"В", "", FolderStep::Create, u8"/prog/Log/В", {}},
         {"Б ", "Б", FolderStep::None, {}, {}},            // the same folder
-        {"В", "..", FolderStep::Create, "/prog/Log/В", {}},  // an old name without a folder
+        {"В", "..", FolderStep::Create, u8"/prog/Log/В", {}},  // an old name without a folder
         {"", "..", FolderStep::None, {}, {}},
         {"   ", "Б", FolderStep::None, {}, {}},           // the old journal stays
     };
@@ -356,8 +356,10 @@ TEST(JournalFolders, FileCountWords)
         {0, "0 файлов"}, {1, "1 файл"}, {2, "2 файла"}, {4, "4 файла"}, {5, "5 файлов"},
         {11, "11 файлов"}, {12, "12 файлов"}, {21, "21 файл"}, {22, "22 файла"}, {111, "111 файлов"},
     };
+    const fs::path folder = fs::path(u8"/p/Log/Б").make_preferred();
     for (const auto& [n, words] : cases)
-        EXPECT_EQ(removeJournalQuestion("/p/Log/Б", n), "Удалить журнал пропарки \"/p/Log/Б\" (" + words + ")?");
+        EXPECT_EQ(removeJournalQuestion(folder, n),
+            "Удалить журнал пропарки \"" + platform::pathUtf8(folder) + "\" (" + words + ")?");
 }
 
 } // namespace

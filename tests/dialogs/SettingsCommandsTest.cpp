@@ -50,10 +50,11 @@ struct Commands : ::testing::Test {
         model.start();
         events.clear();
     }
-    void touch(const fs::path& relative)
+    void touch(const std::string& relative)
     {
-        fs::create_directories((dir.root() / relative).parent_path());
-        std::ofstream(dir.root() / relative) << "x";
+        const fs::path file = dir.root() / platform::utf8Path(relative);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
     }
     bool exists(const std::string& relative) const { return fs::exists(dir.root() / platform::utf8Path(relative)); }
 

@@ -99,12 +99,12 @@ class TempDir : public testsupport::TempDir {
 public:
     void write(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream out(root() / name, std::ios::binary);
+        std::ofstream out(root() / platform::utf8Path(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     Bytes read(const std::string& name) const
     {
-        std::ifstream in(root() / name, std::ios::binary);
+        std::ifstream in(root() / platform::utf8Path(name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<std::string> names() const
