@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace lvk9::app {
 
@@ -10,6 +11,12 @@ class Application final : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // Qt's own texts (standard buttons, file dialogs) in Russian, as on the plants' Windows:
+    // from the translations folder beside the program (windeployqt puts them there), else
+    // from Qt's own.
+    QTranslator m_qtTexts;
 };
 
 } // namespace lvk9::app

@@ -21,6 +21,8 @@ struct SystemSerialRoots {
     std::filesystem::path devDir = "/dev";
     std::filesystem::path sysTtyDir = "/sys/class/tty";
     bool enabled = true;
+    // Windows: the key of the device map under HKEY_LOCAL_MACHINE.
+    std::string registryKey = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
 };
 
 // The machine's COM ports. On Linux: every entry "COM<n>" of the folder `ports` in the

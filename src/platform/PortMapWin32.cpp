@@ -7,12 +7,12 @@
 
 namespace lvk9::platform {
 
-// The system's own device map; the roots are a Linux matter.
-std::vector<PortMapEntry> systemSerialPorts(const SystemSerialRoots& /*roots*/)
+// The system's own device map; of the roots only the key matters here.
+std::vector<PortMapEntry> systemSerialPorts(const SystemSerialRoots& roots)
 {
     std::vector<PortMapEntry> ports;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, roots.registryKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return ports;
     for (DWORD index = 0;; ++index) {
         std::array<char, 256> name{};

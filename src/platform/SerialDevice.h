@@ -14,6 +14,9 @@ namespace lvk9::platform {
 
 enum class Parity : std::uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
 enum class StopBits : std::uint8_t { One = 0, OnePointFive = 1, Two = 2 };
+// The driver's own flow control. None leaves RTS and DTR to escape(); DriverDefault keeps
+// whatever the driver reports.
+enum class FlowControl : std::uint8_t { None, Cts, Dtr, Software, DriverDefault };
 
 struct LineSettings {
     std::uint32_t baudRate = 9600;
@@ -32,6 +35,7 @@ struct LineSettings {
     std::uint8_t evtChar = 0;
     std::uint16_t xonLimit = 1024;
     std::uint16_t xoffLimit = 1024;
+    FlowControl flowControl = FlowControl::DriverDefault;
 };
 
 // Communication event bits, as the Windows event mask has them.

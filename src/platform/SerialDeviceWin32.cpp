@@ -2,11 +2,35 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 namespace lvk9::platform {
 
 namespace {
+
+// The DCB's flow-control fields from the component's choice; DriverDefault keeps them. Without
+// this, a port left in RTS toggle or handshake by another program refuses EscapeCommFunction.
+void applyFlowControl(FlowControl flow, DCB& dcb)
+{
+    if (flow == FlowControl::DriverDefault)
+        return;
+    dcb.fOutxCtsFlow = flow == FlowControl::Cts;
+    dcb.fRtsControl = flow == FlowControl::Cts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_DISABLE;
+    dcb.fOutxDsrFlow = flow == FlowControl::Dtr;
+    dcb.fDtrControl = flow == FlowControl::Dtr ? DTR_CONTROL_HANDSHAKE : DTR_CONTROL_ENABLE;
+    dcb.fOutX = flow == FlowControl::Software;
+    dcb.fInX = flow == FlowControl::Software;
+}
+
+bool isModemLineFunction(EscapeFunction function)
+{
+    return function == EscapeFunction::SetRts || function == EscapeFunction::ClrRts ||
+           function == EscapeFunction::SetDtr || function == EscapeFunction::ClrDtr;
+}
 
 // The Win32 serial API, which the component was designed on: the driver keeps the queues,
 // so this is a thin layer of overlapped calls.
@@ -33,6 +57,10 @@ public:
 
     bool setupQueues(std::uint32_t inSize, std::uint32_t outSize) override
     {
+        {
+            std::lock_guard guard(m_inputMutex);
+            m_inCapacity = std::max<std::uint32_t>(inSize, kDefaultInQueue);
+        }
         return check(SetupComm(m_handle, inSize, outSize));
     }
 
@@ -82,6 +110,7 @@ public:
         dcb.EvtChar = static_cast<char>(settings.evtChar);
         dcb.XonLim = settings.xonLimit;
         dcb.XoffLim = settings.xoffLimit;
+        applyFlowControl(settings.flowControl, dcb);
         if (!check(SetCommState(m_handle, &dcb)))
             return false;
         m_dcb = dcb;
@@ -105,7 +134,25 @@ public:
 
     int read(std::uint8_t* buffer, std::size_t count) override
     {
-        return transfer(false, buffer, count, m_readEvent);
+        std::size_t n = 0;
+        {
+            std::lock_guard guard(m_inputMutex);
+            n = std::min(count, m_input.size());
+            std::copy_n(m_input.begin(), n, buffer);
+            m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        if (n == 0)
+            return transfer(false, buffer, count, m_readEvent);
+        // The rest from the driver, only as far as it has bytes already: never wait here.
+        DWORD word = 0;
+        COMSTAT stat{};
+        if (n < count && ClearCommError(m_handle, &word, &stat) && stat.cbInQue > 0) {
+            const std::size_t more = std::min<std::size_t>(count - n, stat.cbInQue);
+            const int got = transfer(false, buffer + n, more, m_readEvent);
+            if (got > 0)
+                n += static_cast<std::size_t>(got);
+        }
+        return static_cast<int>(n);
     }
 
     int write(const std::uint8_t* buffer, std::size_t count) override
@@ -120,28 +167,51 @@ public:
         if (!check(ClearCommError(m_handle, &word, &stat)))
             return false;
         errors = word;
+        const std::uint32_t queued = takeIntoInput(stat.cbInQue);
         status.ctsHold = stat.fCtsHold;
         status.dsrHold = stat.fDsrHold;
         status.rlsdHold = stat.fRlsdHold;
         status.xoffHold = stat.fXoffHold;
         status.xoffSent = stat.fXoffSent;
-        status.inQueue = stat.cbInQue;
+        status.inQueue = queued;
         status.outQueue = stat.cbOutQue;
         return true;
     }
 
-    bool purge(std::uint32_t purgeBits) override { return check(PurgeComm(m_handle, purgeBits)); }
+    bool purge(std::uint32_t purgeBits) override
+    {
+        if (purgeBits & (kPurgeRxClear | kPurgeRxAbort)) {
+            std::lock_guard guard(m_inputMutex);
+            m_input.clear();
+        }
+        return check(PurgeComm(m_handle, purgeBits));
+    }
 
+    // A device without modem lines (a pseudo-terminal under Wine) answers the modem-line calls
+    // with ERROR_NOT_SUPPORTED: switching them is a no-op there and they read off, as on a
+    // pseudo-terminal of the POSIX layer. Every other failure stays one.
     bool escape(EscapeFunction function) override
     {
-        return check(EscapeCommFunction(m_handle, static_cast<DWORD>(function)));
+        if (EscapeCommFunction(m_handle, static_cast<DWORD>(function)))
+            return true;
+        const DWORD error = GetLastError();
+        if (isModemLineFunction(function) && error == ERROR_NOT_SUPPORTED)
+            return true;
+        m_lastError = static_cast<int>(error);
+        return false;
     }
 
     bool modemStatus(std::uint32_t& modemBits) override
     {
         DWORD bits = 0;
-        if (!check(GetCommModemStatus(m_handle, &bits)))
-            return false;
+        if (!GetCommModemStatus(m_handle, &bits)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NOT_SUPPORTED) {
+                m_lastError = static_cast<int>(error);
+                return false;
+            }
+            bits = 0;
+        }
         modemBits = bits;
         return true;
     }
@@ -184,6 +254,27 @@ private:
         return ok != FALSE;
     }
 
+    // A driver queue smaller than the one asked for (Wine on a pseudo-terminal holds 4095
+    // bytes, whatever SetupComm asked) would never show a whole page queued: what the driver
+    // holds moves into our own queue of the requested size each time the queue is looked at.
+    // Returns the bytes queued in all.
+    std::uint32_t takeIntoInput(DWORD driverQueued)
+    {
+        std::lock_guard guard(m_inputMutex);
+        const std::size_t room = m_inCapacity > m_input.size() ? m_inCapacity - m_input.size() : 0;
+        const std::size_t wanted = std::min<std::size_t>(driverQueued, room);
+        if (wanted > 0) {
+            std::vector<std::uint8_t> chunk(wanted);
+            const int got = transfer(false, chunk.data(), chunk.size(), m_readEvent);
+            if (got > 0)
+                m_input.insert(m_input.end(), chunk.begin(), chunk.begin() + got);
+            else
+                return static_cast<std::uint32_t>(m_input.size()) + driverQueued;
+            driverQueued -= static_cast<DWORD>(got);
+        }
+        return static_cast<std::uint32_t>(m_input.size()) + driverQueued;
+    }
+
     int transfer(bool writing, std::uint8_t* buffer, std::size_t count, HANDLE event)
     {
         OVERLAPPED overlapped{};
@@ -208,6 +299,10 @@ private:
     HANDLE m_readEvent;
     HANDLE m_writeEvent;
     HANDLE m_waitEvent;
+    static constexpr std::uint32_t kDefaultInQueue = 4096;
+    std::mutex m_inputMutex;
+    std::deque<std::uint8_t> m_input;
+    std::uint32_t m_inCapacity = kDefaultInQueue;
     DCB m_dcb{};
     COMMTIMEOUTS m_timeouts{};
     std::atomic<bool> m_cancelled{false};

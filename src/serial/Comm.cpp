@@ -274,6 +274,7 @@ void TThreadComm::UpdateDataControlBlock()
     m_dcb.txContinueOnXoff = m_options.contains(coIgnoreXOff);
     m_dcb.errorCharEnabled = m_options.contains(coErrorChar);
     m_dcb.nullStrip = m_options.contains(coNullStrip);
+    m_dcb.flowControl = flowControlValue(m_flowControl);
     if (!m_device->setLineSettings(m_dcb))
         throw CommException(kErrUpdateDcb, m_device->lastError());
 }

@@ -26,6 +26,18 @@ std::uint8_t dataBitsValue(TDataBits dataBits)
     return static_cast<std::uint8_t>(4 + static_cast<int>(dataBits));
 }
 
+platform::FlowControl flowControlValue(TFlowControl flowControl)
+{
+    switch (flowControl) {
+    case fcNone: return platform::FlowControl::None;
+    case fcCTS: return platform::FlowControl::Cts;
+    case fcDTR: return platform::FlowControl::Dtr;
+    case fcSoftware: return platform::FlowControl::Software;
+    case fcDefault: break;
+    }
+    return platform::FlowControl::DriverDefault;
+}
+
 std::uint32_t eventMaskBit(TCommEventType event)
 {
     using namespace platform;

@@ -30,6 +30,7 @@ std::uint32_t baudRateValue(TBaudRate rate);
 platform::Parity parityValue(TParity parity);
 platform::StopBits stopBitsValue(TStopBits stopBits);
 std::uint8_t dataBitsValue(TDataBits dataBits);
+platform::FlowControl flowControlValue(TFlowControl flowControl);
 std::uint32_t eventMaskBit(TCommEventType event);
 std::uint32_t eventMask(TCommEventTypes events);
 

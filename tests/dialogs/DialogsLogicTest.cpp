@@ -6,6 +6,8 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 
+#include "platform/Utf8Path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -216,10 +218,10 @@ void touch(const fs::path& file)
 TEST(JournalFolders, EveryPathStaysOneLevelInsideLog)
 {
     const fs::path dir = "/prog";
-    EXPECT_EQ(journalFolderOf(dir, "Цех 2"), fs::path("/prog/Log/Цех 2"));
-    EXPECT_EQ(journalFolderOf(dir, "  Цех 2  "), fs::path("/prog/Log/Цех 2"));
+    EXPECT_EQ(journalFolderOf(dir, "Цех 2"), fs::path(u8"/prog/Log/Цех 2"));
+    EXPECT_EQ(journalFolderOf(dir, "  Цех 2  "), fs::path(u8"/prog/Log/Цех 2"));
     EXPECT_EQ(journalFolderOf(dir, "Название цеха, предприятия и т.п."),
-        fs::path("/prog/Log/Название цеха, предприятия и т.п"));
+        fs::path(u8"/prog/Log/Название цеха, предприятия и т.п"));
     for (const char* refused : {"..", ".", "../x", "a/b", "a\\b", "C:x", "CON", "com1", "a|b", "", "   "})
         EXPECT_EQ(journalFolderOf(dir, refused), std::nullopt) << refused;
     EXPECT_TRUE(isAcceptableFirmName(""));
@@ -237,12 +239,12 @@ TEST(JournalFolders, PlanFollowsTheListChange)
         fs::path folder, target;
     };
     const std::vector<Case> cases = {
-        {"", "Б", FolderStep::Remove, "/prog/Log/Б", {}},
+        {"", "Б", FolderStep::Remove, u8"/prog/Log/Б", {}},
         {"", "", FolderStep::None, {}, {}},
-        {"В", "Б", FolderStep::Rename, "/prog/Log/Б", "/prog/Log/В"},
-        {"В", "", FolderStep::Create, "/prog/Log/В", {}},
+        {"В", "Б", FolderStep::Rename, u8"/prog/Log/Б", u8"/prog/Log/В"},
+        {"В", "", FolderStep::Create, u8"/prog/Log/В", {}},
         {"Б ", "Б", FolderStep::None, {}, {}},            // the same folder
-        {"В", "..", FolderStep::Create, "/prog/Log/В", {}},  // an old name without a folder
+        {"В", "..", FolderStep::Create, u8"/prog/Log/В", {}},  // an old name without a folder
         {"", "..", FolderStep::None, {}, {}},
         {"   ", "Б", FolderStep::None, {}, {}},           // the old journal stays
     };
@@ -266,28 +268,28 @@ struct FolderRun : ::testing::Test {
 
 TEST_F(FolderRun, RemovalAsksOnceWithTheFileCountAndTakesTheWholeJournal)
 {
-    touch(log() / "Б" / "01" / "2026_01.rlg");
-    touch(log() / "Б" / "01" / "2026_01.ini");
-    touch(log() / "Б" / "0A" / "2025_12.rlg");
-    touch(log() / "Другой" / "01" / "2026_01.rlg");
+    touch(log() / u8"Б" / "01" / "2026_01.rlg");
+    touch(log() / u8"Б" / "01" / "2026_01.ini");
+    touch(log() / u8"Б" / "0A" / "2025_12.rlg");
+    touch(log() / u8"Другой" / "01" / "2026_01.rlg");
     dialogs.answerMessage(MsgResult::Yes);
     EXPECT_EQ(run("", "Б"), FolderOutcome::Done);
     ASSERT_EQ(dialogs.messageRequests().size(), 1u);
     const auto& question = dialogs.messageRequests()[0];
-    EXPECT_EQ(question.text, "Удалить журнал пропарки \"" + (log() / "Б").string() + "\" (3 файла)?");
+    EXPECT_EQ(question.text, "Удалить журнал пропарки \"" + platform::pathUtf8(log() / platform::utf8Path("Б")) + "\" (3 файла)?");
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
-    EXPECT_FALSE(fs::exists(log() / "Б"));
-    EXPECT_TRUE(fs::exists(log() / "Другой" / "01" / "2026_01.rlg"));
+    EXPECT_FALSE(fs::exists(log() / u8"Б"));
+    EXPECT_TRUE(fs::exists(log() / u8"Другой" / "01" / "2026_01.rlg"));
 }
 
 TEST_F(FolderRun, RemovalAnsweredNoKeepsTheFolder)
 {
-    touch(log() / "Б" / "01" / "2026_01.rlg");
+    touch(log() / u8"Б" / "01" / "2026_01.rlg");
     dialogs.answerMessage(MsgResult::No);
     EXPECT_EQ(run("", "Б"), FolderOutcome::Kept);
     EXPECT_EQ(dialogs.messageRequests().at(0).text,
-        "Удалить журнал пропарки \"" + (log() / "Б").string() + "\" (1 файл)?");
-    EXPECT_TRUE(fs::exists(log() / "Б" / "01" / "2026_01.rlg"));
+        "Удалить журнал пропарки \"" + platform::pathUtf8(log() / platform::utf8Path("Б")) + "\" (1 файл)?");
+    EXPECT_TRUE(fs::exists(log() / u8"Б" / "01" / "2026_01.rlg"));
 }
 
 TEST_F(FolderRun, RemovalNeverFollowsALinkOutOfLog)
@@ -295,10 +297,10 @@ TEST_F(FolderRun, RemovalNeverFollowsALinkOutOfLog)
     const fs::path outside = dir.root() / "outside";
     touch(outside / "keep.rlg");
     fs::create_directories(log());
-    fs::create_directory_symlink(outside, log() / "Б");
+    fs::create_directory_symlink(outside, log() / u8"Б");
     dialogs.answerMessage(MsgResult::Yes);
     EXPECT_EQ(run("", "Б"), FolderOutcome::Done);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(log() / "Б")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(log() / u8"Б")));
     EXPECT_TRUE(fs::exists(outside / "keep.rlg"));
 }
 
@@ -310,16 +312,16 @@ TEST_F(FolderRun, MissingFolderIsRemovedWithoutAQuestion)
 
 TEST_F(FolderRun, RenameMovesTheJournalAndRefusesToReplaceAFolder)
 {
-    touch(log() / "Б" / "01" / "2026_01.rlg");
+    touch(log() / u8"Б" / "01" / "2026_01.rlg");
     EXPECT_EQ(run("В", "Б"), FolderOutcome::Done);
-    EXPECT_TRUE(fs::exists(log() / "В" / "01" / "2026_01.rlg"));
-    EXPECT_FALSE(fs::exists(log() / "Б"));
+    EXPECT_TRUE(fs::exists(log() / u8"В" / "01" / "2026_01.rlg"));
+    EXPECT_FALSE(fs::exists(log() / u8"Б"));
 
     // An empty target folder would be replaced silently by a plain rename.
-    fs::create_directories(log() / "Г");
+    fs::create_directories(log() / u8"Г");
     dialogs.acknowledgeOkBoxes();
     EXPECT_EQ(run("Г", "В"), FolderOutcome::Failed);
-    EXPECT_TRUE(fs::exists(log() / "В" / "01" / "2026_01.rlg"));
+    EXPECT_TRUE(fs::exists(log() / u8"В" / "01" / "2026_01.rlg"));
     ASSERT_EQ(dialogs.messageRequests().size(), 1u);
     EXPECT_EQ(dialogs.messageRequests()[0].text,
         "Не удалось переименовать папку журнала пропарки \"В\" в \"Г\"");
@@ -332,11 +334,11 @@ TEST_F(FolderRun, RenameMovesTheJournalAndRefusesToReplaceAFolder)
 
 TEST_F(FolderRun, CreateKeepsAnExistingFolderAndItsFiles)
 {
-    touch(log() / "Б" / "01" / "2026_01.rlg");
+    touch(log() / u8"Б" / "01" / "2026_01.rlg");
     EXPECT_EQ(run("Б", ""), FolderOutcome::Done);
-    EXPECT_TRUE(fs::exists(log() / "Б" / "01" / "2026_01.rlg"));
+    EXPECT_TRUE(fs::exists(log() / u8"Б" / "01" / "2026_01.rlg"));
     EXPECT_EQ(run("Новый", ""), FolderOutcome::Done);
-    EXPECT_TRUE(fs::is_directory(log() / "Новый"));
+    EXPECT_TRUE(fs::is_directory(log() / u8"Новый"));
     EXPECT_TRUE(dialogs.messageRequests().empty());
 
     // Log is a file: nothing can be made under it.
@@ -345,7 +347,7 @@ TEST_F(FolderRun, CreateKeepsAnExistingFolderAndItsFiles)
     dialogs.acknowledgeOkBoxes();
     EXPECT_EQ(run("В", ""), FolderOutcome::Failed);
     EXPECT_EQ(dialogs.messageRequests().at(0).text,
-        "Не удалось создать папку журнала пропарки \"" + (log() / "В").string() + "\"");
+        "Не удалось создать папку журнала пропарки \"" + platform::pathUtf8(log() / platform::utf8Path("В")) + "\"");
 }
 
 TEST(JournalFolders, FileCountWords)
@@ -354,8 +356,10 @@ TEST(JournalFolders, FileCountWords)
         {0, "0 файлов"}, {1, "1 файл"}, {2, "2 файла"}, {4, "4 файла"}, {5, "5 файлов"},
         {11, "11 файлов"}, {12, "12 файлов"}, {21, "21 файл"}, {22, "22 файла"}, {111, "111 файлов"},
     };
+    const fs::path folder = fs::path(u8"/p/Log/Б").make_preferred();
     for (const auto& [n, words] : cases)
-        EXPECT_EQ(removeJournalQuestion("/p/Log/Б", n), "Удалить журнал пропарки \"/p/Log/Б\" (" + words + ")?");
+        EXPECT_EQ(removeJournalQuestion(folder, n),
+            "Удалить журнал пропарки \"" + platform::pathUtf8(folder) + "\" (" + words + ")?");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "RecorderHost.h"
 #include "TempDir.h"
 
+#include "platform/Utf8Path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,12 +50,13 @@ struct Commands : ::testing::Test {
         model.start();
         events.clear();
     }
-    void touch(const fs::path& relative)
+    void touch(const std::string& relative)
     {
-        fs::create_directories((dir.root() / relative).parent_path());
-        std::ofstream(dir.root() / relative) << "x";
+        const fs::path file = dir.root() / platform::utf8Path(relative);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
     }
-    bool exists(const fs::path& relative) const { return fs::exists(dir.root() / relative); }
+    bool exists(const std::string& relative) const { return fs::exists(dir.root() / platform::utf8Path(relative)); }
 
     testsupport::TempDir dir;
     platform::SettingsFile settings{platform::settingsFilePath(dir.str())};
@@ -86,7 +89,7 @@ TEST_F(Commands, ChangingANameRenamesItsJournalFolderAndKeepsItCurrent)
 TEST_F(Commands, ANewNameSortingBeforeTheOldOneReplacesTheOldOneNotItself)
 {
     start({"Б", "Г"});
-    commands.beginFirmChange(1);           // "Г" selected at row 1
+    commands.beginFirmChange(1);           // u8"Г" selected at row 1
     EXPECT_TRUE(commands.addFirmName("А", 1, {}));
     EXPECT_EQ(model.firms().names, (Names{"А", "Б"}));
     // Г had no journal folder, so there was nothing to rename; that is told.
@@ -107,7 +110,7 @@ TEST_F(Commands, DeletingAsksAboutTheJournalAndNoKeepsTheFolder)
     EXPECT_TRUE(exists("Log/Б/01/2026_01.rlg"));
     const auto texts = host.script.messageTexts();
     ASSERT_EQ(texts.size(), 2u);  // the start-up's port question, then ours
-    EXPECT_EQ(texts[1], "Удалить журнал пропарки \"" + (dir.root() / "Log" / "Б").string() + "\" (2 файла)?");
+    EXPECT_EQ(texts[1], "Удалить журнал пропарки \"" + platform::pathUtf8(dir.root() / "Log" / u8"Б") + "\" (2 файла)?");
 
     // A stale key beyond the list is gone: the list is rewritten whole.
     EXPECT_FALSE(settings.readText(kConfigSection, "FirmName01").has_value());

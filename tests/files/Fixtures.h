@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Utf8Path.h"
+
 #include "process/BlockData.h"
 
 #include "../support/TempDir.h"
@@ -97,19 +99,19 @@ class TempDir : public testsupport::TempDir {
 public:
     void write(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream out(root() / name, std::ios::binary);
+        std::ofstream out(root() / platform::utf8Path(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     Bytes read(const std::string& name) const
     {
-        std::ifstream in(root() / name, std::ios::binary);
+        std::ifstream in(root() / platform::utf8Path(name), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(root()))
-            out.push_back(e.path().filename().string());
+            out.push_back(platform::pathUtf8(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -117,8 +117,9 @@ TEST_F(Store, ASecondStoreOfTheSameImageAddsNothingAndRewritesNoMonth)
     EXPECT_EQ(StoreLogPages(*block, freshMonths, dir.path(), kFirm, ".", second), LogStoreOutcome::Stored);
     EXPECT_TRUE(second.boxes().empty());
     EXPECT_EQ(statusTexts(second), std::vector<std::string>{kNothingAdded});
+    // A rewrite would make the time 400 days newer; some file systems keep it only to the second.
     for (const char* name : {"1612.rlg", "1701.rlg"})
-        EXPECT_EQ(fs::last_write_time(folder() / name), old) << name;
+        EXPECT_LT(fs::last_write_time(folder() / name) - old, std::chrono::seconds(2)) << name;
     for (int m = 1; m <= 12; ++m)
         EXPECT_FALSE(freshMonths.month(m).changed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Utf8Path.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,19 +36,19 @@ public:
     // The path of `name` in the folder (the folder itself for an empty name), as text.
     std::string str(const std::string& name = {}) const
     {
-        return (name.empty() ? m_root : m_root / name).string();
+        return platform::pathUtf8(name.empty() ? m_root : m_root / platform::utf8Path(name));
     }
     std::string path(const std::string& name) const { return str(name); }
 
     // Text files written and read whole.
     std::string write(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(m_root / name, std::ios::binary) << bytes;
+        std::ofstream(m_root / platform::utf8Path(name), std::ios::binary) << bytes;
         return path(name);
     }
     std::string read(const std::string& name) const
     {
-        std::ifstream in(m_root / name, std::ios::binary);
+        std::ifstream in(m_root / platform::utf8Path(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
