@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "app/ProgramDir.h"
 #include "app/ProgramModel.h"
+#include "app/Translations.h"
 #include "app/WindowHost.h"
 #include "platform/QtDialogs.h"
 #include "serial/QtDispatcher.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
 {
     lvk9::app::Application app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(lvk9::app::kApplicationTitle));
+    lvk9::app::installToolkitTranslations(app, QLocale::system(),
+        lvk9::app::toolkitTranslationFolders(QApplication::applicationDirPath()));
 
     lvk9::app::ModelConfig config;
     config.programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
