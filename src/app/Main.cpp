@@ -18,6 +18,7 @@
 #include "views/ProcessReportWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -32,6 +33,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,24 @@ void openHelpFile(const QString& path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// A window of this program as opposed to the toolkit's message boxes and common dialogs, which
+// stand in for the platform's own.
+bool isOwnWindow(const QWidget* window)
+{
+    if (!window)
+        return false;
+    // Menus, drop-down lists and tool tips are no windows in this sense.
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip)
+        return false;
+    for (const char* platformDialog : {"QMessageBox", "QFileDialog", "QColorDialog",
+             "QFontDialog", "QInputDialog", "QPrintDialog", "QPageSetupDialog"}) {
+        if (window->inherits(platformDialog))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TForm1::TForm1(ProgramModel& model, WindowHost& host, QWidget* parent)
@@ -91,6 +111,7 @@ TForm1::TForm1(ProgramModel& model, WindowHost& host, QWidget* parent)
     buildControls();
     m_host.attach(*StatusBar1, *ProgressBar1, *btnCancel, *PanelShapeLink);
     subscribeToModel();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::focusWindowChanged);
     FormCreate();
 }
 
@@ -206,11 +227,20 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TForm1::changeEvent(QEvent* event)
+void TForm1::focusWindowChanged(QWindow* now)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        FormDeactivate();
+    // Panel 0 keeps its message while another program or a message box is in front; only
+    // another window of this program takes it away. Windows opened over this one share its
+    // activation in the toolkit, hence the focus window rather than the activation change.
+    if (!now || now == windowHandle())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == now) {
+            if (isOwnWindow(window))
+                FormDeactivate();
+            return;
+        }
+    }
 }
 
 void TForm1::FormDeactivate()
@@ -221,7 +251,8 @@ void TForm1::FormDeactivate()
 void TForm1::MainMenu1Change()
 {
     // The long hint of the menu's root item, which is empty.
-    StatusBar1->setPanelText(0, QString());
+    if (StatusBar1)
+        StatusBar1->setPanelText(0, QString());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

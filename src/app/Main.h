@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QWindow;
 
 namespace lvk9::views {
 class ChannelTab;
@@ -79,10 +80,10 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusWindowChanged(QWindow* now);
     void buildControls();
     void buildToolBar();
     void buildMenu();

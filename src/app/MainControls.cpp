@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+
+#include <functional>
 
 namespace lvk9::app {
 namespace {
@@ -52,6 +55,28 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const Q
         action->setProperty("helpContext", helpContext);
     return action;
 }
+
+// Reports every change of a menu's items (added, removed, caption, enabled, visible).
+class MenuChangeWatcher final : public QObject {
+public:
+    MenuChangeWatcher(QObject* parent, std::function<void()> changed)
+        : QObject(parent), m_changed(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::ActionChanged || type == QEvent::ActionAdded
+            || type == QEvent::ActionRemoved)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 } // namespace
 
@@ -237,10 +262,8 @@ void TForm1::buildMenu()
     auto* help = bar->addMenu(QStringLiteral("&Помощь"));
     help->setObjectName(QStringLiteral("itmHelp"));
     help->menuAction()->setProperty("hint", QStringLiteral("Помощь...|Меню помощи"));
-    for (QMenu* menu : {file, commands, help}) {
+    for (QMenu* menu : {file, commands, help})
         menu->menuAction()->setProperty("helpContext", kHelpContext);
-        connect(menu, &QMenu::aboutToShow, this, &TForm1::MainMenu1Change);
-    }
 
     // Menu items bound to an action show its caption and run it.
     const auto bound = [](QMenu* menu, const char* name, QAction* action) {
@@ -295,6 +318,12 @@ void TForm1::buildMenu()
     connect(itmMainHelp, &QAction::triggered, this, &TForm1::itmMainHelpClick);
     connect(itmChmHelp, &QAction::triggered, this, &TForm1::itmChmHelpClick);
     connect(itmAbout, &QAction::triggered, this, &TForm1::itmAboutClick);
+
+    // Opening a menu is no change of it; a changed item is.
+    auto* watcher = new MenuChangeWatcher(this, [this] { MainMenu1Change(); });
+    bar->installEventFilter(watcher);
+    for (QMenu* menu : {file, commands, help})
+        menu->installEventFilter(watcher);
 }
 
 void TForm1::buildPages()

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/StatusBar.h"
+#include "platform/QtDialogs.h"
 #include "platform/SettingsFile.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -317,6 +321,62 @@ private slots:
         s.rig->host.setProgressVisible(false);
         moveOver(s.rig->button("SpeedButtonExit"));
         QCOMPARE(s.panel0(), QStringLiteral("Кнопка окончания работы с программой"));
+    }
+
+    void panel0KeepsItsMessageUntilAnotherWindowOfTheProgramIsActive()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QString message = QStringLiteral("Журнал пропарки не принят");
+        s.rig->statusBar()->setPanelText(0, message);
+
+        // A message box in front and gone again.
+        QString whileUp;
+        bool boxWasActive = false;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || QApplication::activeWindow() != box) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            boxWasActive = !f.isActiveWindow();
+            whileUp = s.panel0();
+            box->buttons().front()->click();
+        };
+        QTimer::singleShot(0, answer);
+        lvk9::platform::QtDialogs dialogs(&f);
+        lvk9::platform::MessageBoxRequest request;
+        request.text = "Выбранный COM-порт отсутствует";
+        dialogs.messageBox(request);
+        QVERIFY(boxWasActive);
+        QCOMPARE(whileUp, message);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(s.panel0(), message);
+
+        // Opening a menu changes nothing in it.
+        auto* commands = f.findChild<QMenu*>(QStringLiteral("itmCommands"));
+        commands->popup(f.mapToGlobal(QPoint(10, 10)));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), commands->windowHandle());
+        commands->hide();
+        QCOMPARE(s.panel0(), message);
+
+        // A changed menu item clears the panel.
+        s.rig->action("itmPrint")->setEnabled(false);
+        QCOMPARE(s.panel0(), QString());
+        s.rig->action("itmPrint")->setEnabled(true);
+
+        // Another window of the program becoming active clears it too.
+        s.rig->statusBar()->setPanelText(0, message);
+        QWidget other(&f, Qt::Window);
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), other.windowHandle());
+        QCOMPARE(s.panel0(), QString());
     }
 
     void firmNameLineNeverShowsASelection()
