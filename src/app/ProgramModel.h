@@ -46,6 +46,8 @@ struct ModelConfig {
     std::string decimalSeparator = ".";  // the system's, for the tables and the journal texts
     // Ends the program at once with an exit code.
     std::function<void(int)> endProcess;
+    // The firm list's order; null: firmNameLess. The windows give the toolkit's collation.
+    FirmNameLess firmNameOrder;
 };
 
 // The running program, without its windows: the block data of the last download or opened
@@ -89,6 +91,7 @@ public:
     int blockNumber() const { return m_blockNumber; }
     int comPortNumber() const { return m_comPortNumber; }
     const FirmList& firms() const { return m_firms; }
+    const FirmNameLess& firmNameOrder() const { return m_firmNameOrder; }
     std::string currentFirmName() const { return m_firms.currentName(); }
     // The chamber names of the shown block: the tab captions and the tables' titles.
     const std::array<std::string, 8>& chamberTitles() const { return m_chamberTitles; }
@@ -181,6 +184,7 @@ private:
     int m_blockNumber = 1;
     int m_openFilterIndex = 2;  // the design value
     FirmList m_firms;
+    FirmNameLess m_firmNameOrder;
     std::array<std::string, 8> m_chamberTitles;
     HeaderFlags m_flags;
 };

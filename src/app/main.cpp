@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/FirmCollation.h"
 #include "app/Main.h"
 #include "app/ProgramDir.h"
 #include "app/ProgramModel.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath());
     config.dispatcher = lvk9::serial::makeQtDispatcher(&app);
     config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+    config.firmNameOrder = lvk9::app::firmNameCollation();
     // At once, like the process exit of the platform: no window gets to save anything, and no
     // static destructor runs under a live application object. Every file is closed by then.
     config.endProcess = [](int exitCode) {

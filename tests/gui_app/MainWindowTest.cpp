@@ -1,5 +1,8 @@
 #include "app/Main.h"
 #include "app/StatusBar.h"
+#include "app/AppSettings.h"
+#include "app/FirmCollation.h"
+#include "platform/Cp1251.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsFile.h"
 #include "views/ChannelTab.h"
@@ -227,6 +230,32 @@ private slots:
         QCOMPARE(s.rig->firmList()->item(0)->text(), QStringLiteral("Бетонный завод"));
         QCOMPARE(s.rig->firmList()->topIndex(), 1);
         QCOMPARE(s.firmName(), QStringLiteral("Цех №2"));
+    }
+
+    void firmListSortsAsTheDesktopListBox()
+    {
+        // Stored in the order of a hand-edited file; the stored index 4 must pick "ёлочный цех".
+        Started s(lvk9::platform::utf8ToCp1251("[Config]\r\nFirmName00=Яблоко\r\nFirmName01=ёлочный цех\r\n"
+                                               "FirmName02=Елабуга\r\nFirmName03=бетон\r\n"
+                                               "FirmName04=Азот\r\nFirmName05=Zavod\r\n"
+                                               "FirmName06=Ель\r\nFirmName=4\r\n"));
+        QStringList shown;
+        for (int i = 0; i < s.rig->firmList()->count(); ++i)
+            shown << s.rig->firmList()->item(i)->text();
+        QCOMPARE(shown,
+            (QStringList{QStringLiteral("Zavod"), QStringLiteral("Азот"), QStringLiteral("бетон"),
+                QStringLiteral("Елабуга"), QStringLiteral("ёлочный цех"), QStringLiteral("Ель"),
+                QStringLiteral("Яблоко")}));
+        QCOMPARE(s.firmName(), QStringLiteral("ёлочный цех"));
+
+        // The toolkit's order and the console's agree on the names of a plant.
+        const std::vector<std::string> names{"Цех №2", "цех 10", "Бетонный завод", "ЖБИ-3",
+            "Ёмкости", "Емкость", "АБЗ", "Zavod 1", "завод", "Завод"};
+        std::vector<std::string> byToolkit = names;
+        std::vector<std::string> byCore = names;
+        lvk9::app::sortFirmNames(byToolkit, lvk9::app::firmNameCollation());
+        lvk9::app::sortFirmNames(byCore);
+        QCOMPARE(byToolkit, byCore);
     }
 
     void placeholderStaysWithoutTheFirstFirmName()
