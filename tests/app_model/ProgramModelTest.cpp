@@ -228,6 +228,10 @@ TEST(ProgramModelSettings, FirmListFromTheSettings)
             {"A", "B"}, "B"},
         {"negative top index: the first line", {{"FirmName00", "A"}, {"FirmName01", "B"}, {"FirmName", "-4"}},
             {"A", "B"}, "A"},
+        {"an empty FirmName00 is no name: the placeholder stays",
+            {{"FirmName00", ""}, {"FirmName01", "A"}, {"FirmName", "0"}}, {"A", placeholder}, "A"},
+        {"an empty entry adds no line", {{"FirmName00", "A"}, {"FirmName03", ""}, {"FirmName", "1"}},
+            {"A"}, "A"},
         {"gaps in the numbers are skipped", {{"FirmName00", "A"}, {"FirmName42", "C"}, {"FirmName", "1"}},
             {"A", "C"}, "C"},
     };
@@ -259,7 +263,7 @@ TEST(ProgramModelSettings, FirmNameOrderWithoutTheToolkit)
         {"Бетон", "бетон", false},  // case does not count: equal
         {"бетон", "Бетон", false},
         {"Бетон", "бетонный", true},
-        {"Ель", "ёж", true},        // Ё sorts with Е ...
+        {"Ежик", "ёлка", true},     // Ё sorts with Е ...
         {"ёж", "Елка", true},
         {"Еж", "ёж", true},         // ... after it when otherwise equal
         {"ёж", "Еж", false},
