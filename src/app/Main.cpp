@@ -140,10 +140,13 @@ void TForm1::FormCreate()
     PanelShapeLink->move(PanelShapeLink->x(), kLampTop);
     FormResize();
     PageControl1->setCurrentIndex(0);
-    if (windowState() & Qt::WindowMaximized)
+    if (windowState() & Qt::WindowMaximized) {
         showMaximized();
-    else
+    } else {
         show();
+        // The frame is known once the window is shown: the stored size is the frame's.
+        setFrameRect(m_restoredFrame);
+    }
     // The row numbers of the eight tables are part of their model.
     for (int channel = 0; channel < 8; ++channel)
         m_model.clearChannel(channel);
@@ -151,12 +154,28 @@ void TForm1::FormCreate()
 
 void TForm1::restorePlacement()
 {
-    const WindowPlacement placement = m_model.readMainPlacement({x(), y(), width(), height()},
-        screenSizeOf(*this));
-    resize(placement.rect.width, placement.rect.height);
-    move(placement.rect.left, placement.rect.top);
+    const WindowPlacement placement = m_model.readMainPlacement(frameRect(), screenSizeOf(*this));
+    m_restoredFrame = placement.rect;
+    setFrameRect(placement.rect);
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The window's place as the platform stores it: the outer frame, title bar and borders
+// included, so that a window stored at full screen height comes back no taller.
+WindowRect TForm1::frameRect() const
+{
+    const QRect frame = frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void TForm1::setFrameRect(const WindowRect& rect)
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    move(rect.left, rect.top);
+    resize(std::max(minimumWidth(), rect.width - (frame.width() - inner.width())),
+        std::max(minimumHeight(), rect.height - (frame.height() - inner.height())));
 }
 
 int TForm1::tabSheetOverhead() const
@@ -171,12 +190,11 @@ int TForm1::tabSheetOverhead() const
 void TForm1::FormResize()
 {
     if (!(windowState() & Qt::WindowMaximized) && isVisible()) {
-        const WindowRect now{x(), y(), width(), height()};
+        const WindowRect now = frameRect();
         const WindowRect fixed = views::pullOntoScreen(now, screenSizeOf(*this));
-        if (fixed.width != now.width || fixed.height != now.height)
-            resize(fixed.width, fixed.height);
-        if (fixed.left != now.left || fixed.top != now.top)
-            move(fixed.left, fixed.top);
+        if (fixed.left != now.left || fixed.top != now.top || fixed.width != now.width
+            || fixed.height != now.height)
+            setFrameRect(fixed);
     }
 
     const QSize client = centralWidget()->size();
@@ -210,7 +228,7 @@ void TForm1::SpeedButtonExitClick()
     m_exiting = true;
     WindowPlacement placement;
     placement.maximized = (windowState() & Qt::WindowMaximized) != 0;
-    placement.rect = {x(), y(), width(), height()};
+    placement.rect = frameRect();
     m_model.shutDown(placement);
     m_model.endProcess(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Signal.h"
+#include "app/WindowPlacement.h"
 
 #include <QMainWindow>
 
@@ -93,6 +94,8 @@ private:
     QToolButton* makeSpeedButton(const char* name, const QString& hint, int icon);
     void placeToolBarTail(int bevel8Width);
     void restorePlacement();
+    WindowRect frameRect() const;
+    void setFrameRect(const WindowRect& rect);
     int tabSheetOverhead() const;
     views::ChannelTab& channelTab(int channel) const;  // 0 .. 7
 
@@ -110,6 +113,7 @@ private:
     std::vector<Subscription> m_subscriptions;
     bool m_blockChangeRunning = false;
     bool m_exiting = false;
+    WindowRect m_restoredFrame;
     int m_checkedPort = 0;  // the port whose menu entry carries the check mark
     int StatusClickX = 0;
     int StatusClickY = 0;
