@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -418,6 +421,45 @@ private slots:
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(list->currentRow(), -1);
         QCOMPARE(s.firmName(), list->item(list->topIndex())->text());
+    }
+
+    void allEightTabsShowAtTheMinimumSize_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("default names") << QByteArray();
+        QTest::newRow("long names") << QByteArray(
+            "[Block1]\r\nCh1=" + QByteArray(60, 'A') + " 1\r\nCh2=" + QByteArray(60, 'B')
+            + " 2\r\nCh8=" + QByteArray(200, 'H') + " 8\r\n");
+    }
+    void allEightTabsShowAtTheMinimumSize()
+    {
+        QFETCH(QByteArray, stored);
+        Started s(stored.toStdString());
+        TForm1& f = *s.form;
+        f.resize(f.minimumSize());
+        QCOMPARE(f.size(), QSize(474, 400));
+        QTabBar* bar = s.rig->pages()->tabBar();
+        QTRY_VERIFY(bar->width() <= s.rig->pages()->width());
+        QCOMPARE(bar->count(), 8);
+        for (int k = 0; k < 8; ++k) {
+            const QRect r = bar->tabRect(k);
+            QVERIFY2(r.left() >= 0 && r.right() < bar->width() && r.width() > 0,
+                qPrintable(QString::number(k)));
+            QVERIFY(!bar->tabText(k).isEmpty());
+        }
+        // No scroll arrows: the tab bar's own buttons stay hidden.
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            QVERIFY(!arrow->isVisible());
+        // The chamber's number is still to be read on every tab.
+        if (stored.isEmpty()) {
+            QStyleOptionTab option;
+            for (int k = 0; k < 8; ++k) {
+                const QString shown = bar->fontMetrics().elidedText(bar->tabText(k), Qt::ElideMiddle,
+                    bar->tabRect(k).width() - bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar));
+                QVERIFY2(shown.endsWith(QString::number(k + 1)), qPrintable(shown));
+            }
+        }
+        QCOMPARE(bar->tabToolTip(7), s.tab(7));
     }
 
     void narrowestWindowKeepsAllColumnsInsideTheTab()
