@@ -337,10 +337,11 @@ void TForm1::buildPages()
     PageControl1->setProperty("helpContext", kHelpContext);
     PageControl1->move(kPageControlLeft, kPageControlTop);
     PageControl1->tabBar()->setMouseTracking(true);  // hot tracking
-    // Every chamber stays in sight at any window size: the tabs share the width and long names
-    // lose their middle (the number at the end stays), with the full name as the tool tip.
+    // Every chamber stays in sight at any window size: the tabs share the width and a name too
+    // long loses its beginning, so that the part that tells chambers apart (the number at its
+    // end) stays; the full name is the tab's tool tip.
     PageControl1->setUsesScrollButtons(false);
-    PageControl1->setElideMode(Qt::ElideMiddle);
+    PageControl1->setElideMode(Qt::ElideLeft);
     PageControl1->tabBar()->setExpanding(false);
     for (int n = 1; n <= 8; ++n) {
         auto* tab = new views::ChannelTab(n, PageControl1);

@@ -454,7 +454,7 @@ private slots:
         if (stored.isEmpty()) {
             QStyleOptionTab option;
             for (int k = 0; k < 8; ++k) {
-                const QString shown = bar->fontMetrics().elidedText(bar->tabText(k), Qt::ElideMiddle,
+                const QString shown = bar->fontMetrics().elidedText(bar->tabText(k), Qt::ElideLeft,
                     bar->tabRect(k).width() - bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar));
                 QVERIFY2(shown.endsWith(QString::number(k + 1)), qPrintable(shown));
             }
