@@ -9,6 +9,7 @@
 #include "serial/QtDispatcher.h"
 
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,8 @@ int main(int argc, char** argv)
 
     lvk9::app::ModelConfig config;
     config.programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
-        qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath());
+        qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     config.dispatcher = lvk9::serial::makeQtDispatcher(&app);
     config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
     config.firmNameOrder = lvk9::app::firmNameCollation();
