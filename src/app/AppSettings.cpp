@@ -101,12 +101,92 @@ std::string FirmList::currentName() const
     return shown < 0 ? std::string() : log::trimFirmName(names[static_cast<std::size_t>(shown)]);
 }
 
-void sortFirmNames(std::vector<std::string>& names)
+namespace {
+
+// Code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::u32string codePoints(const std::string& text)
 {
-    std::stable_sort(names.begin(), names.end());
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = valid && (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
 }
 
-FirmList readFirmList(const SettingsFile& settings)
+// Lower case of the Latin and Cyrillic letters; with `yoAsYe` Ё and ё become е.
+char32_t folded(char32_t c, bool yoAsYe)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= U'А' && c <= U'Я')
+        return c + 0x20;
+    if (c == U'Ё' || c == U'ё')
+        return yoAsYe ? U'е' : U'ё';
+    return c;
+}
+
+// The letters after the digits and the Latin letters before the Cyrillic, as the desktop
+// sorts them; ё (when told apart) right after е.
+int weight(char32_t c)
+{
+    if (c == U'ё')
+        return static_cast<int>(U'е') * 2 + 1;
+    return static_cast<int>(c) * 2;
+}
+
+int compareFolded(const std::u32string& a, const std::u32string& b, bool yoAsYe)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int wa = weight(folded(a[i], yoAsYe));
+        const int wb = weight(folded(b[i], yoAsYe));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+bool firmNameLess(const std::string& a, const std::string& b)
+{
+    const std::u32string ca = codePoints(a);
+    const std::u32string cb = codePoints(b);
+    const int primary = compareFolded(ca, cb, true);
+    if (primary != 0)
+        return primary < 0;
+    return compareFolded(ca, cb, false) < 0;
+}
+
+void sortFirmNames(std::vector<std::string>& names, const FirmNameLess& less)
+{
+    if (less)
+        std::stable_sort(names.begin(), names.end(), less);
+    else
+        std::stable_sort(names.begin(), names.end(), firmNameLess);
+}
+
+FirmList readFirmList(const SettingsFile& settings, const FirmNameLess& less)
 {
     FirmList list;
     const auto stored = settings.readNumberedList(kConfigSection, kKeyFirmName, kFirmNameFirst,
@@ -115,12 +195,12 @@ FirmList readFirmList(const SettingsFile& settings)
         list.names.emplace_back(kFirmNamePlaceholder);
     for (const auto& [number, name] : stored)
         list.names.push_back(name);
-    sortFirmNames(list.names);
+    sortFirmNames(list.names, less);
     list.topIndex = std::max(0, settings.readInt(kConfigSection, kKeyFirmName, 1, kReadLengthText));
     return list;
 }
 
-StartupSettings readStartupSettings(SettingsFile& settings)
+StartupSettings readStartupSettings(SettingsFile& settings, const FirmNameLess& firmOrder)
 {
     StartupSettings s;
 
@@ -145,7 +225,7 @@ StartupSettings readStartupSettings(SettingsFile& settings)
     settings.writeInt(kConfigSection, kKeyUses, s.uses);
 
     s.flags = readHeaderFlags(settings);
-    s.firms = readFirmList(settings);
+    s.firms = readFirmList(settings, firmOrder);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/SettingsFile.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,12 +70,20 @@ struct FirmList {
     std::string currentName() const;
 };
 
-// The list orders its names by character codes (for UTF-8, the order of the bytes).
-void sortFirmNames(std::vector<std::string>& names);
+// The order of the firm names (a < b), as the list box of the desktop sorts them. The stored top
+// index picks a firm by its place in this order, so every reader must sort alike.
+using FirmNameLess = std::function<bool(const std::string& a, const std::string& b)>;
+
+// The order without the toolkit: the Russian alphabet and the Latin one, case-insensitive, Ё
+// with Е (after it when the names are otherwise equal); other characters by their codes.
+bool firmNameLess(const std::string& a, const std::string& b);
+
+// Sorts stably, so names that compare equal keep their order. Null `less`: firmNameLess.
+void sortFirmNames(std::vector<std::string>& names, const FirmNameLess& less = {});
 
 // "FirmName00" .. "FirmName99", sorted, with the placeholder line first unless "FirmName00"
 // exists; the top index from "FirmName" (default 1). Reads only.
-FirmList readFirmList(const platform::SettingsFile& settings);
+FirmList readFirmList(const platform::SettingsFile& settings, const FirmNameLess& less = {});
 
 // What the main window takes from the settings file when it starts, read (and, for the port,
 // the block number and the start counter, written back) in the order of its start-up.
@@ -88,7 +97,8 @@ struct StartupSettings {
     FirmList firms;
 };
 
-StartupSettings readStartupSettings(platform::SettingsFile& settings);
+StartupSettings readStartupSettings(platform::SettingsFile& settings,
+    const FirmNameLess& firmOrder = {});
 
 // The main window's part of the shut-down: its placement, then the firm name line's top index
 // when it has one (0 or more).

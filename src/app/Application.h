@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QTranslator>
 
 namespace lvk9::app {
 
@@ -11,12 +10,6 @@ class Application final : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    // Qt's own texts (standard buttons, file dialogs) in Russian, as on the plants' Windows:
-    // from the translations folder beside the program (windeployqt puts them there), else
-    // from Qt's own.
-    QTranslator m_qtTexts;
 };
 
 } // namespace lvk9::app

@@ -20,6 +20,7 @@
 #include "views/ProcessReportWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -34,6 +35,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,24 @@ void openHelpFile(const QString& path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// A window of this program as opposed to the toolkit's message boxes and common dialogs, which
+// stand in for the platform's own.
+bool isOwnWindow(const QWidget* window)
+{
+    if (!window)
+        return false;
+    // Menus, drop-down lists and tool tips are no windows in this sense.
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip)
+        return false;
+    for (const char* platformDialog : {"QMessageBox", "QFileDialog", "QColorDialog",
+             "QFontDialog", "QInputDialog", "QPrintDialog", "QPageSetupDialog"}) {
+        if (window->inherits(platformDialog))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TForm1::TForm1(ProgramModel& model, WindowHost& host, QWidget* parent)
@@ -93,6 +113,7 @@ TForm1::TForm1(ProgramModel& model, WindowHost& host, QWidget* parent)
     buildControls();
     m_host.attach(*StatusBar1, *ProgressBar1, *btnCancel, *PanelShapeLink);
     subscribeToModel();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::focusWindowChanged);
     FormCreate();
 }
 
@@ -121,10 +142,13 @@ void TForm1::FormCreate()
     PanelShapeLink->move(PanelShapeLink->x(), kLampTop);
     FormResize();
     PageControl1->setCurrentIndex(0);
-    if (windowState() & Qt::WindowMaximized)
+    if (windowState() & Qt::WindowMaximized) {
         showMaximized();
-    else
+    } else {
         show();
+        // The frame is known once the window is shown: the stored size is the frame's.
+        setFrameRect(m_restoredFrame);
+    }
     // The row numbers of the eight tables are part of their model.
     for (int channel = 0; channel < 8; ++channel)
         m_model.clearChannel(channel);
@@ -132,12 +156,28 @@ void TForm1::FormCreate()
 
 void TForm1::restorePlacement()
 {
-    const WindowPlacement placement = m_model.readMainPlacement({x(), y(), width(), height()},
-        screenSizeOf(*this));
-    resize(placement.rect.width, placement.rect.height);
-    move(placement.rect.left, placement.rect.top);
+    const WindowPlacement placement = m_model.readMainPlacement(frameRect(), screenSizeOf(*this));
+    m_restoredFrame = placement.rect;
+    setFrameRect(placement.rect);
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The window's place as the platform stores it: the outer frame, title bar and borders
+// included, so that a window stored at full screen height comes back no taller.
+WindowRect TForm1::frameRect() const
+{
+    const QRect frame = frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+void TForm1::setFrameRect(const WindowRect& rect)
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    move(rect.left, rect.top);
+    resize(std::max(minimumWidth(), rect.width - (frame.width() - inner.width())),
+        std::max(minimumHeight(), rect.height - (frame.height() - inner.height())));
 }
 
 int TForm1::tabSheetOverhead() const
@@ -152,12 +192,11 @@ int TForm1::tabSheetOverhead() const
 void TForm1::FormResize()
 {
     if (!(windowState() & Qt::WindowMaximized) && isVisible()) {
-        const WindowRect now{x(), y(), width(), height()};
+        const WindowRect now = frameRect();
         const WindowRect fixed = views::pullOntoScreen(now, screenSizeOf(*this));
-        if (fixed.width != now.width || fixed.height != now.height)
-            resize(fixed.width, fixed.height);
-        if (fixed.left != now.left || fixed.top != now.top)
-            move(fixed.left, fixed.top);
+        if (fixed.left != now.left || fixed.top != now.top || fixed.width != now.width
+            || fixed.height != now.height)
+            setFrameRect(fixed);
     }
 
     const QSize client = centralWidget()->size();
@@ -191,7 +230,7 @@ void TForm1::SpeedButtonExitClick()
     m_exiting = true;
     WindowPlacement placement;
     placement.maximized = (windowState() & Qt::WindowMaximized) != 0;
-    placement.rect = {x(), y(), width(), height()};
+    placement.rect = frameRect();
     m_model.shutDown(placement);
     m_model.endProcess(0);
 }
@@ -208,11 +247,20 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-void TForm1::changeEvent(QEvent* event)
+void TForm1::focusWindowChanged(QWindow* now)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        FormDeactivate();
+    // Panel 0 keeps its message while another program or a message box is in front; only
+    // another window of this program takes it away. Windows opened over this one share its
+    // activation in the toolkit, hence the focus window rather than the activation change.
+    if (!now || now == windowHandle())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == now) {
+            if (isOwnWindow(window))
+                FormDeactivate();
+            return;
+        }
+    }
 }
 
 void TForm1::FormDeactivate()
@@ -223,7 +271,8 @@ void TForm1::FormDeactivate()
 void TForm1::MainMenu1Change()
 {
     // The long hint of the menu's root item, which is empty.
-    StatusBar1->setPanelText(0, QString());
+    if (StatusBar1)
+        StatusBar1->setPanelText(0, QString());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

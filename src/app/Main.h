@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Signal.h"
+#include "app/WindowPlacement.h"
 
 #include <QMainWindow>
 
@@ -15,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QWindow;
 
 namespace lvk9::views {
 class ChannelTab;
@@ -83,10 +85,10 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusWindowChanged(QWindow* now);
     void buildControls();
     void buildToolBar();
     void buildMenu();
@@ -96,6 +98,8 @@ private:
     QToolButton* makeSpeedButton(const char* name, const QString& hint, int icon);
     void placeToolBarTail(int bevel8Width);
     void restorePlacement();
+    WindowRect frameRect() const;
+    void setFrameRect(const WindowRect& rect);
     int tabSheetOverhead() const;
     views::ChannelTab& channelTab(int channel) const;  // 0 .. 7
 
@@ -113,6 +117,7 @@ private:
     std::vector<Subscription> m_subscriptions;
     bool m_blockChangeRunning = false;
     bool m_exiting = false;
+    WindowRect m_restoredFrame;
     int m_checkedPort = 0;  // the port whose menu entry carries the check mark
     int StatusClickX = 0;
     int StatusClickY = 0;

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include <initializer_list>
+#include <functional>
 
 namespace lvk9::app {
 namespace {
@@ -54,6 +56,28 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const Q
         action->setProperty("helpContext", helpContext);
     return action;
 }
+
+// Reports every change of a menu's items (added, removed, caption, enabled, visible).
+class MenuChangeWatcher final : public QObject {
+public:
+    MenuChangeWatcher(QObject* parent, std::function<void()> changed)
+        : QObject(parent), m_changed(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::ActionChanged || type == QEvent::ActionAdded
+            || type == QEvent::ActionRemoved)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 } // namespace
 
@@ -250,10 +274,8 @@ void TForm1::buildMenu()
     auto* help = bar->addMenu(QStringLiteral("&Помощь"));
     help->setObjectName(QStringLiteral("itmHelp"));
     help->menuAction()->setProperty("hint", QStringLiteral("Помощь...|Меню помощи"));
-    for (QMenu* menu : {file, commands, help}) {
+    for (QMenu* menu : {file, commands, help})
         menu->menuAction()->setProperty("helpContext", kHelpContext);
-        connect(menu, &QMenu::aboutToShow, this, &TForm1::MainMenu1Change);
-    }
 
     // Menu items bound to an action show its caption and run it.
     const auto bound = [](QMenu* menu, const char* name, QAction* action) {
@@ -308,6 +330,12 @@ void TForm1::buildMenu()
     connect(itmMainHelp, &QAction::triggered, this, &TForm1::itmMainHelpClick);
     connect(itmChmHelp, &QAction::triggered, this, &TForm1::itmChmHelpClick);
     connect(itmAbout, &QAction::triggered, this, &TForm1::itmAboutClick);
+
+    // Opening a menu is no change of it; a changed item is.
+    auto* watcher = new MenuChangeWatcher(this, [this] { MainMenu1Change(); });
+    bar->installEventFilter(watcher);
+    for (QMenu* menu : {file, commands, help})
+        menu->installEventFilter(watcher);
 }
 
 void TForm1::buildPages()
@@ -321,6 +349,12 @@ void TForm1::buildPages()
     PageControl1->setProperty("helpContext", kHelpContext);
     PageControl1->move(kPageControlLeft, kPageControlTop);
     PageControl1->tabBar()->setMouseTracking(true);  // hot tracking
+    // Every chamber stays in sight at any window size: the tabs share the width and a name too
+    // long loses its beginning, so that the part that tells chambers apart (the number at its
+    // end) stays; the full name is the tab's tool tip.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideLeft);
+    PageControl1->tabBar()->setExpanding(false);
     for (int n = 1; n <= 8; ++n) {
         auto* tab = new views::ChannelTab(n, PageControl1);
         tsChannel[static_cast<std::size_t>(n - 1)] = tab;

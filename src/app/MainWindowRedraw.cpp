@@ -102,8 +102,10 @@ void TForm1::showComment(int channel)
 void TForm1::showTabCaptions()
 {
     const auto& names = m_model.chamberTitles();
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 8; ++k) {
         PageControl1->setTabText(k, qt(names[static_cast<std::size_t>(k)]));
+        PageControl1->setTabToolTip(k, qt(names[static_cast<std::size_t>(k)]));
+    }
     FormResize();
 }
 

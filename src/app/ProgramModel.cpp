@@ -35,6 +35,7 @@ ProgramModel::ProgramModel(ModelConfig config, platform::Host& host, platform::C
     , m_clock(clock)
     , m_settings(platform::settingsFilePath(m_programDir))
 {
+    m_firmNameOrder = std::move(config.firmNameOrder);
     LineConfig line{platform::PortMap(platform::utf8Path(m_programDir), std::move(config.serialRoots)),
         std::move(config.deviceFactory), std::move(config.dispatcher)};
     m_line = std::make_unique<Line>(std::move(line), host, clock, [this](int code) { endProcess(code); });
@@ -55,7 +56,7 @@ void ProgramModel::endProcess(int exitCode)
 
 void ProgramModel::start()
 {
-    const StartupSettings s = readStartupSettings(m_settings);
+    const StartupSettings s = readStartupSettings(m_settings, m_firmNameOrder);
     m_comPortNumber = s.comPortNumber;
     m_blockNumber = s.blockNumber;
     m_notifications.blockChanged.notify({m_blockNumber});
@@ -90,7 +91,7 @@ void ProgramModel::loadSettingsForConsole(int block)
     m_flags = readHeaderFlags(m_settings);
     m_archiveEnabled = readArchiveFlag(m_settings);
     m_chamberTitles = readChamberNames(m_settings, block);
-    m_firms = readFirmList(m_settings);
+    m_firms = readFirmList(m_settings, m_firmNameOrder);
 }
 
 const ChannelState& ProgramModel::channel(int channel) const

@@ -49,6 +49,8 @@ struct ModelConfig {
     std::function<void(int)> endProcess;
     // The PC's local time; null: the machine's. Names the archived downloads.
     std::function<files::LocalTime()> wallClock;
+    // The firm list's order; null: firmNameLess. The windows give the toolkit's collation.
+    FirmNameLess firmNameOrder;
 };
 
 // The running program, without its windows: the block data of the last download or opened
@@ -92,6 +94,7 @@ public:
     int blockNumber() const { return m_blockNumber; }
     int comPortNumber() const { return m_comPortNumber; }
     const FirmList& firms() const { return m_firms; }
+    const FirmNameLess& firmNameOrder() const { return m_firmNameOrder; }
     std::string currentFirmName() const { return m_firms.currentName(); }
     // The chamber names of the shown block: the tab captions and the tables' titles.
     const std::array<std::string, 8>& chamberTitles() const { return m_chamberTitles; }
@@ -196,6 +199,7 @@ private:
     int m_blockNumber = 1;
     int m_openFilterIndex = 2;  // the design value
     FirmList m_firms;
+    FirmNameLess m_firmNameOrder;
     std::array<std::string, 8> m_chamberTitles;
     HeaderFlags m_flags;
     bool m_archiveEnabled = true;

@@ -187,7 +187,7 @@ bool SettingsCommands::addFirmName(const std::string& name, int selectedIndex,
             renamedTo = name;
     }
     firms.names.push_back(name);
-    sortFirmNames(firms.names);
+    sortFirmNames(firms.names, m_model.firmNameOrder());
     afterFirmListChange(shownBefore, renamedTo);
     folderUpkeep(name, parent);
     return true;

@@ -1,12 +1,15 @@
 #include "app/Application.h"
+#include "app/FirmCollation.h"
 #include "app/Main.h"
 #include "app/ProgramDir.h"
 #include "app/ProgramModel.h"
+#include "app/Translations.h"
 #include "app/WindowHost.h"
 #include "platform/QtDialogs.h"
 #include "serial/QtDispatcher.h"
 
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +18,16 @@ int main(int argc, char** argv)
 {
     lvk9::app::Application app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(lvk9::app::kApplicationTitle));
+    lvk9::app::installToolkitTranslations(app, QLocale::system(),
+        lvk9::app::toolkitTranslationFolders(QApplication::applicationDirPath()));
 
     lvk9::app::ModelConfig config;
     config.programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
-        qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath());
+        qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     config.dispatcher = lvk9::serial::makeQtDispatcher(&app);
     config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+    config.firmNameOrder = lvk9::app::firmNameCollation();
     // At once, like the process exit of the platform: no window gets to save anything, and no
     // static destructor runs under a live application object. Every file is closed by then.
     config.endProcess = [](int exitCode) {

@@ -102,7 +102,8 @@ struct Line {
     {
         const std::string_view t = text;
         std::string_view v = trimmed(t.substr(t.find('=') + 1));
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        // Matching quotes, double or single, are taken off as Windows does.
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
         return v;
     }

@@ -36,8 +36,12 @@ std::string numberedKey(std::string_view prefix, int number)
 std::optional<std::string> SettingsFile::readText(std::string_view section, std::string_view key,
     std::size_t readLength) const
 {
-    return readProfileString(m_path, std::string(section), std::string(key), std::nullopt,
+    // Without a default a returned length of 0 is what tells a missing key: "Key=" is none.
+    auto text = readProfileString(m_path, std::string(section), std::string(key), std::nullopt,
         readLength + 1);
+    if (text && text->empty())
+        return std::nullopt;
+    return text;
 }
 
 std::string SettingsFile::readText(std::string_view section, std::string_view key,

@@ -34,7 +34,7 @@ public:
 
     const std::string& path() const { return m_path; }
 
-    // std::nullopt when the key is missing.
+    // std::nullopt when the key is missing or its value is empty.
     std::optional<std::string> readText(std::string_view section, std::string_view key,
         std::size_t readLength = kReadLengthText) const;
     std::string readText(std::string_view section, std::string_view key,

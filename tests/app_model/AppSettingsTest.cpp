@@ -82,6 +82,16 @@ TEST(WindowPlacement, DialogWithoutStoredSizeCentresOnItsOwner)
     EXPECT_EQ(dir.read("LVK-9.ini"), "[frmConfig]\r\nLeft=250\r\nTop=150\r\n");
 }
 
+TEST(MainSettings, AnEmptyPortNumberIsRewrittenAsOne)
+{
+    TempDir dir;
+    dir.write("LVK-9.ini", "[Config]\r\nCOMPortNumber=\r\nUses=1\r\n");
+    SettingsFile settings(settingsFilePath(dir.root().string()));
+    const StartupSettings s = readStartupSettings(settings);
+    EXPECT_EQ(s.comPortNumber, 1);
+    EXPECT_EQ(dir.read("LVK-9.ini"), "[Config]\r\nCOMPortNumber=1\r\nUses=2\r\n");
+}
+
 TEST(MainSettings, FirstStartWritesPortAndStartCounter)
 {
     TempDir dir;

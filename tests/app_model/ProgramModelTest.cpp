@@ -222,15 +222,19 @@ TEST(ProgramModelSettings, FirmListFromTheSettings)
         {"FirmName00 replaces the placeholder", {{"FirmName00", "Завод"}}, {"Завод"}, "Завод"},
         {"without 00 the placeholder is sorted in",
             {{"FirmName01", "Цех 1"}, {"FirmName07", "Z"}, {"FirmName", "0"}}, {"Z", placeholder, "Цех 1"}, "Z"},
-        // In UTF-8 bytes Ё < А < ё; alphabetically or in Windows-1251 the order differs.
-        {"ordered by bytes",
+        // In UTF-8 bytes Ё < А < ё, and "Zebra" < "apple"; the list box sorts alphabetically.
+        {"alphabetical, case-insensitive, Ё with Е",
             {{"FirmName00", "ёж"}, {"FirmName01", "Азот"}, {"FirmName02", "Ёлка"}, {"FirmName03", "apple"},
                 {"FirmName04", "Zebra"}, {"FirmName", "3"}},
-            {"Zebra", "apple", "Ёлка", "Азот", "ёж"}, "Азот"},
+            {"apple", "Zebra", "Азот", "ёж", "Ёлка"}, "ёж"},
         {"top index beyond the list: the last line", {{"FirmName00", "A"}, {"FirmName01", "B"}, {"FirmName", "9"}},
             {"A", "B"}, "B"},
         {"negative top index: the first line", {{"FirmName00", "A"}, {"FirmName01", "B"}, {"FirmName", "-4"}},
             {"A", "B"}, "A"},
+        {"an empty FirmName00 is no name: the placeholder stays",
+            {{"FirmName00", ""}, {"FirmName01", "A"}, {"FirmName", "0"}}, {"A", placeholder}, "A"},
+        {"an empty entry adds no line", {{"FirmName00", "A"}, {"FirmName03", ""}, {"FirmName", "1"}},
+            {"A"}, "A"},
         {"gaps in the numbers are skipped", {{"FirmName00", "A"}, {"FirmName42", "C"}, {"FirmName", "1"}},
             {"A", "C"}, "C"},
     };
@@ -249,6 +253,40 @@ TEST(ProgramModelSettings, FirmListFromTheSettings)
         EXPECT_EQ(o.model.currentFirmName(), c.current);
         EXPECT_EQ(fileText(o.settings.path()), before) << "the console writes nothing";
     }
+}
+
+TEST(ProgramModelSettings, FirmNameOrderWithoutTheToolkit)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"Бетон", "бетон", false},  // case does not count: equal
+        {"бетон", "Бетон", false},
+        {"Бетон", "бетонный", true},
+        {"Ежик", "ёлка", true},     // Ё sorts with Е ...
+        {"ёж", "Елка", true},
+        {"Еж", "ёж", true},         // ... after it when otherwise equal
+        {"ёж", "Еж", false},
+        {"Яма", "ёж", false},
+        {"Zebra", "Азот", true},    // Latin before Cyrillic
+        {"apple", "Zebra", true},
+        {"Цех 10", "Цех 2", true},  // digits by character, not by number
+        {"Цех 2", "Цеха", true},
+        {"", "А", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_EQ(firmNameLess(c.a, c.b), c.less);
+    }
+    std::vector<std::string> names{"цех", "Цех", "ЦЕХ"};
+    sortFirmNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"цех", "Цех", "ЦЕХ"})) << "equal names keep their order";
+    names = {"b", "a"};
+    sortFirmNames(names, [](const std::string& x, const std::string& y) { return x > y; });
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "a"})) << "a given order is used";
 }
 
 TEST(ProgramModelSettings, CurrentFirmNameIsTrimmedAndEmptyForAnEmptyList)

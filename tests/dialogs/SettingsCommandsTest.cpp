@@ -124,7 +124,9 @@ TEST_F(Commands, AnEmptyAddWithAPendingChangeRemovesTheOldNameAndItsJournal)
     host.script.answerMessage(MsgResult::Yes);
     EXPECT_TRUE(commands.addFirmName("", 1, {}));
     EXPECT_EQ(model.firms().names, (Names{"", "А"}));
-    EXPECT_EQ(storedFirms(), (Names{"", "А"}));
+    // Written in its place; an empty value reads back as no entry.
+    EXPECT_EQ(settings.readText(kConfigSection, "FirmName00", std::string("x")), "");
+    EXPECT_EQ(storedFirms(), (Names{"А"}));
     EXPECT_FALSE(exists("Log/Б"));
 }
 

@@ -1,5 +1,9 @@
 #include "app/Main.h"
 #include "app/StatusBar.h"
+#include "app/AppSettings.h"
+#include "app/FirmCollation.h"
+#include "platform/Cp1251.h"
+#include "platform/QtDialogs.h"
 #include "platform/SettingsFile.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
@@ -14,14 +18,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -225,6 +235,32 @@ private slots:
         QCOMPARE(s.firmName(), QStringLiteral("Цех №2"));
     }
 
+    void firmListSortsAsTheDesktopListBox()
+    {
+        // Stored in the order of a hand-edited file; the stored index 4 must pick "ёлочный цех".
+        Started s(lvk9::platform::utf8ToCp1251("[Config]\r\nFirmName00=Яблоко\r\nFirmName01=ёлочный цех\r\n"
+                                               "FirmName02=Елабуга\r\nFirmName03=бетон\r\n"
+                                               "FirmName04=Азот\r\nFirmName05=Zavod\r\n"
+                                               "FirmName06=Ель\r\nFirmName=4\r\n"));
+        QStringList shown;
+        for (int i = 0; i < s.rig->firmList()->count(); ++i)
+            shown << s.rig->firmList()->item(i)->text();
+        QCOMPARE(shown,
+            (QStringList{QStringLiteral("Zavod"), QStringLiteral("Азот"), QStringLiteral("бетон"),
+                QStringLiteral("Елабуга"), QStringLiteral("ёлочный цех"), QStringLiteral("Ель"),
+                QStringLiteral("Яблоко")}));
+        QCOMPARE(s.firmName(), QStringLiteral("ёлочный цех"));
+
+        // The toolkit's order and the console's agree on the names of a plant.
+        const std::vector<std::string> names{"Цех №2", "цех 10", "Бетонный завод", "ЖБИ-3",
+            "Ёмкости", "Емкость", "АБЗ", "Zavod 1", "завод", "Завод"};
+        std::vector<std::string> byToolkit = names;
+        std::vector<std::string> byCore = names;
+        lvk9::app::sortFirmNames(byToolkit, lvk9::app::firmNameCollation());
+        lvk9::app::sortFirmNames(byCore);
+        QCOMPARE(byToolkit, byCore);
+    }
+
     void placeholderStaysWithoutTheFirstFirmName()
     {
         Started s("[Config]\r\nFirmName01=Zavod\r\nFirmName=0\r\n");
@@ -319,6 +355,62 @@ private slots:
         QCOMPARE(s.panel0(), QStringLiteral("Кнопка окончания работы с программой"));
     }
 
+    void panel0KeepsItsMessageUntilAnotherWindowOfTheProgramIsActive()
+    {
+        Started s;
+        TForm1& f = *s.form;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QString message = QStringLiteral("Журнал пропарки не принят");
+        s.rig->statusBar()->setPanelText(0, message);
+
+        // A message box in front and gone again.
+        QString whileUp;
+        bool boxWasActive = false;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || QApplication::activeWindow() != box) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            boxWasActive = !f.isActiveWindow();
+            whileUp = s.panel0();
+            box->buttons().front()->click();
+        };
+        QTimer::singleShot(0, answer);
+        lvk9::platform::QtDialogs dialogs(&f);
+        lvk9::platform::MessageBoxRequest request;
+        request.text = "Выбранный COM-порт отсутствует";
+        dialogs.messageBox(request);
+        QVERIFY(boxWasActive);
+        QCOMPARE(whileUp, message);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(s.panel0(), message);
+
+        // Opening a menu changes nothing in it.
+        auto* commands = f.findChild<QMenu*>(QStringLiteral("itmCommands"));
+        commands->popup(f.mapToGlobal(QPoint(10, 10)));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), commands->windowHandle());
+        commands->hide();
+        QCOMPARE(s.panel0(), message);
+
+        // A changed menu item clears the panel.
+        s.rig->action("itmPrint")->setEnabled(false);
+        QCOMPARE(s.panel0(), QString());
+        s.rig->action("itmPrint")->setEnabled(true);
+
+        // Another window of the program becoming active clears it too.
+        s.rig->statusBar()->setPanelText(0, message);
+        QWidget other(&f, Qt::Window);
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), other.windowHandle());
+        QCOMPARE(s.panel0(), QString());
+    }
+
     void firmNameLineNeverShowsASelection()
     {
         Started s("[Config]\r\nFirmName00=A\r\nFirmName01=B\r\nFirmName02=C\r\nFirmName=0\r\n");
@@ -329,6 +421,45 @@ private slots:
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(list->currentRow(), -1);
         QCOMPARE(s.firmName(), list->item(list->topIndex())->text());
+    }
+
+    void allEightTabsShowAtTheMinimumSize_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("default names") << QByteArray();
+        QTest::newRow("long names") << QByteArray(
+            "[Block1]\r\nCh1=" + QByteArray(60, 'A') + " 1\r\nCh2=" + QByteArray(60, 'B')
+            + " 2\r\nCh8=" + QByteArray(200, 'H') + " 8\r\n");
+    }
+    void allEightTabsShowAtTheMinimumSize()
+    {
+        QFETCH(QByteArray, stored);
+        Started s(stored.toStdString());
+        TForm1& f = *s.form;
+        f.resize(f.minimumSize());
+        QCOMPARE(f.size(), QSize(474, 400));
+        QTabBar* bar = s.rig->pages()->tabBar();
+        QTRY_VERIFY(bar->width() <= s.rig->pages()->width());
+        QCOMPARE(bar->count(), 8);
+        for (int k = 0; k < 8; ++k) {
+            const QRect r = bar->tabRect(k);
+            QVERIFY2(r.left() >= 0 && r.right() < bar->width() && r.width() > 0,
+                qPrintable(QString::number(k)));
+            QVERIFY(!bar->tabText(k).isEmpty());
+        }
+        // No scroll arrows: the tab bar's own buttons stay hidden.
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            QVERIFY(!arrow->isVisible());
+        // The chamber's number is still to be read on every tab.
+        if (stored.isEmpty()) {
+            QStyleOptionTab option;
+            for (int k = 0; k < 8; ++k) {
+                const QString shown = bar->fontMetrics().elidedText(bar->tabText(k), Qt::ElideLeft,
+                    bar->tabRect(k).width() - bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar));
+                QVERIFY2(shown.endsWith(QString::number(k + 1)), qPrintable(shown));
+            }
+        }
+        QCOMPARE(bar->tabToolTip(7), s.tab(7));
     }
 
     void narrowestWindowKeepsAllColumnsInsideTheTab()

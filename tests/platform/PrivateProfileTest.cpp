@@ -23,6 +23,11 @@ const std::string kFixture =
     "Quoted=\"  spaced  \"\r\n"
     "HalfQuoted=\"open\r\n"
     "Empty=\r\n"
+    "Single=  'in single quotes'  \r\n"
+    "Mixed='open\"\r\n"
+    "OneQuote='\r\n"
+    "EmptyQuotes=''\r\n"
+    "Inner=a 'b' c\r\n"
     "\r\n"
     "[\xCA\xC0\xCC\xC5\xD0\xDB]\r\n"
     "\xC8\xEC\xFF=\xD6\xE5\xF5 \xB9" "1\r\n"
@@ -51,6 +56,11 @@ TEST(PrivateProfile, ReadsByWindowsRules)
         {"Config", "Quoted", std::nullopt, "  spaced  "},
         {"Config", "HalfQuoted", std::nullopt, "\"open"},
         {"Config", "Empty", "x", ""},            // present but empty is not missing
+        {"Config", "Single", std::nullopt, "in single quotes"},  // like double quotes
+        {"Config", "Mixed", std::nullopt, "'open\""},  // quotes must match
+        {"Config", "OneQuote", std::nullopt, "'"},
+        {"Config", "EmptyQuotes", "x", ""},
+        {"Config", "Inner", std::nullopt, "a 'b' c"},
         {"Config", "Missing", "dflt", "dflt"},
         {"Missing", "Key", std::nullopt, std::nullopt},
         {"камеры", "ИМЯ", std::nullopt, "Цех №1"},  // Cyrillic folds like Latin
@@ -113,6 +123,11 @@ TEST(PrivateProfile, WriteKeepsEveryOtherLineInPlace)
         "Quoted=\"  spaced  \"\r\n"
         "HalfQuoted=\"open\r\n"
         "Empty=\r\n"
+    "Single=  'in single quotes'  \r\n"
+    "Mixed='open\"\r\n"
+    "OneQuote='\r\n"
+    "EmptyQuotes=''\r\n"
+    "Inner=a 'b' c\r\n"
         "Uses=1\r\n"
         "\r\n"
         "[\xCA\xC0\xCC\xC5\xD0\xDB]\r\n"

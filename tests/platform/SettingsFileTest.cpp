@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace lvk9::platform;
 using lvk9::test::TempDir;
@@ -34,6 +36,27 @@ TEST(SettingsFile, NumbersThatDoNotConvertTakeTheirDefault)
     EXPECT_TRUE(settings.readFlag("frmGraphic", "Points", false));
     EXPECT_TRUE(settings.readFirstCharIsOne("frmGraphic", "Maximized"));
     EXPECT_FALSE(settings.readFirstCharIsOne("frmGraphic", "Missing"));
+}
+
+TEST(SettingsFile, AnEmptyValueReadsAsAMissingKey)
+{
+    TempDir dir;
+    SettingsFile settings(dir.write("LVK-9.ini",
+        "[Config]\r\nCOMPortNumber=\r\nBlank=   \r\nQuotedEmpty=\"\"\r\nSpace=\" \"\r\n"
+        "Zero=0\r\nFirmName00=\r\nFirmName01=A\r\nFirmName02=\r\nFirmName03=B\r\n"));
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"COMPortNumber", std::nullopt}, {"Blank", std::nullopt}, {"QuotedEmpty", std::nullopt},
+        {"Space", " "}, {"Zero", "0"}, {"Missing", std::nullopt},
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(settings.readText("Config", key), expected) << key;
+    // A read with a default gets the empty text, as the platform's call returns it.
+    EXPECT_EQ(settings.readText("Config", "COMPortNumber", std::string("1")), "");
+    // Numbered lists skip the empty entries.
+    const auto list = settings.readNumberedList("Config", "FirmName", 0, 99, false, kReadLengthText);
+    EXPECT_EQ(list, (std::vector<std::pair<int, std::string>>{{1, "A"}, {3, "B"}}));
+    const auto untilGap = settings.readNumberedList("Config", "FirmName", 1, 99, true, kReadLengthText);
+    EXPECT_EQ(untilGap, (std::vector<std::pair<int, std::string>>{{1, "A"}}));
 }
 
 TEST(SettingsFile, NumberedListIsRewrittenWhole)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FirmCollation.h"
 #include "app/Main.h"
 #include "app/ProgramModel.h"
 #include "app/StatusBar.h"
@@ -42,6 +43,7 @@ public:
         config.serialRoots.enabled = false;
         config.dispatcher = serial::makeQtDispatcher(qApp);
         config.decimalSeparator = std::move(decimalSeparator);
+        config.firmNameOrder = app::firmNameCollation();
         config.endProcess = [this](int code) { exitCode = code; };
         model = std::make_unique<app::ProgramModel>(std::move(config), host, clock);
     }
