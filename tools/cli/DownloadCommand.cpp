@@ -1,3 +1,4 @@
+#include "cli/CliPort.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ExitCodes.h"
@@ -20,15 +21,9 @@ namespace {
 
 constexpr const char* kPrefix = "lvk9-cli: ";
 
-int failWith(std::ostream& err, int status, const std::string& reason)
-{
-    err << kPrefix << reason << '\n';
-    return status;
-}
-
 std::string portName(const CliOptions& o)
 {
-    return o.com ? "COM" + std::to_string(*o.com) : o.device;
+    return cli::portName(o.com, o.device);
 }
 
 int storeFailure(std::ostream& err, log::LogStoreOutcome outcome, const std::optional<log::LogConflict>& conflict)
@@ -88,14 +83,8 @@ int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::
             model.useFirmName(*o.firm);
 
         app::Line& line = model.line();
-        switch (o.com ? line.openCom(*o.com) : line.openDevice(o.device)) {
-        case app::PortOpen::Open:
-            break;
-        case app::PortOpen::Missing:
-            return failWith(err, kExitNoPort, "no port: " + portName(o) + " does not exist");
-        case app::PortOpen::Busy:
-            return failWith(err, kExitPortBusy, "port busy: " + portName(o) + " is held by another program");
-        }
+        if (const auto failed = openNamedPort(line, o.com, o.device, err))
+            return *failed;
 
         model.setMaxAttempts(o.attempts);
         host.setOnPump([&] {

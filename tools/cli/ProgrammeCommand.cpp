@@ -1,6 +1,7 @@
 #include "cli/ProgrammeCommand.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CliPort.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ExitCodes.h"
@@ -33,12 +34,6 @@ struct ProgrammeOptions {
     std::optional<std::string> file;
     std::optional<std::string> programDir;
 };
-
-int failWith(std::ostream& err, int status, const std::string& reason)
-{
-    err << kPrefix << reason << '\n';
-    return status;
-}
 
 std::optional<int> parseNumber(std::string_view s)
 {
@@ -102,7 +97,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Program
 
 std::string portName(const ProgrammeOptions& o)
 {
-    return o.com ? "COM" + std::to_string(*o.com) : o.device;
+    return cli::portName(o.com, o.device);
 }
 
 int exchangeFailure(std::ostream& err, programming::ProgrammeOutcome outcome, const ProgrammeOptions& o)
@@ -171,14 +166,8 @@ int runProgramme(std::span<const std::string_view> args, std::istream& in, std::
         config.decimalSeparator = localeDecimalSeparator();
         app::ProgramModel model(std::move(config), host, clock);
         app::Line& line = model.line();
-        switch (o.com ? line.openCom(*o.com) : line.openDevice(o.device)) {
-        case app::PortOpen::Open:
-            break;
-        case app::PortOpen::Missing:
-            return failWith(err, kExitNoPort, "no port: " + portName(o) + " does not exist");
-        case app::PortOpen::Busy:
-            return failWith(err, kExitPortBusy, "port busy: " + portName(o) + " is held by another program");
-        }
+        if (const auto failed = openNamedPort(line, o.com, o.device, err))
+            return *failed;
         host.setOnPump([&] {
             if (interrupted && interrupted())
                 model.cancel();
