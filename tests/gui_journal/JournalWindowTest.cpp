@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/SettingsCommands.h"
 #include "log/LogFolder.h"
 #include "log/LogQuestion.h"
 #include "log/MonthLogFile.h"
@@ -148,8 +149,13 @@ private slots:
         QVERIFY(firm->isEnabled());
         dialog.reject();
 
-        // No firm shown in the main window: the edit keeps its text and stays enabled.
-        Program empty("FirmName00=   \r\nFirmName=0\r\n");
+        // No firm shown in the main window (an empty name added in the settings dialog and
+        // picked): the edit keeps its text and stays enabled.
+        Program empty("FirmName=0\r\n");
+        auto& firms = empty.model().settingsCommands();
+        QVERIFY(firms.addFirmName("", -1, {}));
+        firms.pickFirm(0);
+        QVERIFY(empty.model().currentFirmName().empty());
         TfrmLogQuestion second(empty.model(), empty.form());
         QCOMPARE(child<QLineEdit>(&second, "EditFirmName")->text(), QStringLiteral("Название предприятия"));
         QVERIFY(child<QLineEdit>(&second, "EditFirmName")->isEnabled());
