@@ -5,6 +5,7 @@
 #include "platform/Cp1251.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsFile.h"
+#include "serial/PortSelection.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
 
@@ -125,7 +126,8 @@ private slots:
         QCOMPARE(s.dialogs.messageRequests().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(s.dialogs.messageRequests()[0].text),
             QStringLiteral("Выбранный COM-порт (COM1) не существует. \nОбмен с терморегулятором "
-                           "работать не будет.\nПродолжить выполнение?"));
+                           "работать не будет.\nПродолжить выполнение?\n\n") +
+                QString::fromStdString(lvk9::serial::simulatorHint(1, s.dir.root())));
         QVERIFY(s.rig->model->line().state().PortFailed);
         QCOMPARE(s.rig->blockSelector()->currentText(), QStringLiteral("1"));
         QCOMPARE(s.rig->pages()->count(), 8);
