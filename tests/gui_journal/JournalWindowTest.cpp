@@ -148,8 +148,9 @@ private slots:
         QVERIFY(firm->isEnabled());
         dialog.reject();
 
-        // No firm shown in the main window: the edit keeps its text and stays enabled.
-        Program empty("FirmName00=   \r\nFirmName=0\r\n");
+        // No firm shown in the main window (a name of blanks; a bare empty value would count as
+        // missing and leave the placeholder): the edit keeps its text and stays enabled.
+        Program empty("FirmName00=\"   \"\r\nFirmName=0\r\n");
         TfrmLogQuestion second(empty.model(), empty.form());
         QCOMPARE(child<QLineEdit>(&second, "EditFirmName")->text(), QStringLiteral("Название предприятия"));
         QVERIFY(child<QLineEdit>(&second, "EditFirmName")->isEnabled());
