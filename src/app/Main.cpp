@@ -432,12 +432,12 @@ void TForm1::itmChamerNameClick()
 
 void TForm1::itmMainHelpClick()
 {
-    openHelpFile(inProgramDir(m_model.programDir(), kWinHelpFile));
+    openHelpFile(inProgramDir(m_model.helpDir(), kWinHelpFile));
 }
 
 void TForm1::itmChmHelpClick()
 {
-    openHelpFile(inProgramDir(m_model.programDir(), kHtmlHelpFile));
+    openHelpFile(inProgramDir(m_model.helpDir(), kHtmlHelpFile));
 }
 
 void TForm1::itmAboutClick()

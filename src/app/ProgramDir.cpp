@@ -1,16 +1,18 @@
 #include "app/ProgramDir.h"
 
+#include "platform/DataFolder.h"
+#include "platform/Utf8Path.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 namespace lvk9::app {
 
 namespace {
 
+// The same test as lvk9-cli's, so both take the same folder.
 bool writableDir(const QString& dir)
 {
-    const QFileInfo info(dir);
-    return info.isDir() && info.isWritable();
+    return platform::isWritableFolder(platform::utf8Path(dir.toStdString()));
 }
 
 } // namespace

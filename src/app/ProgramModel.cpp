@@ -28,6 +28,7 @@ bool isChannel(int channel)
 
 ProgramModel::ProgramModel(ModelConfig config, platform::Host& host, platform::Clock& clock)
     : m_programDir(std::move(config.programDir))
+    , m_helpDir(std::move(config.helpDir))
     , m_decimalSeparator(std::move(config.decimalSeparator))
     , m_endProcess(std::move(config.endProcess))
     , m_wallClock(std::move(config.wallClock))

@@ -40,6 +40,9 @@ struct ChannelState {
 
 struct ModelConfig {
     std::string programDir;  // UTF-8; holds the settings file and the Log folder
+    // UTF-8; the folder the Help files are read from: the program's own, also when the
+    // settings live in the user's data folder. Empty: programDir.
+    std::string helpDir;
     // Where the system's own serial devices are looked for (tests turn them off).
     platform::SystemSerialRoots serialRoots;
     std::shared_ptr<platform::SerialDeviceFactory> deviceFactory;  // null: the machine's
@@ -69,6 +72,7 @@ public:
     platform::Host& host() { return m_host; }
     platform::Clock& clock() { return m_clock; }
     const std::string& programDir() const { return m_programDir; }
+    const std::string& helpDir() const { return m_helpDir.empty() ? m_programDir : m_helpDir; }
     const std::string& decimalSeparator() const { return m_decimalSeparator; }
     // What the settings and chamber names dialogs change.
     SettingsCommands& settingsCommands() { return *m_settingsCommands; }
@@ -176,6 +180,7 @@ private:
     ChannelState& state(int channel);
 
     std::string m_programDir;
+    std::string m_helpDir;
     std::string m_decimalSeparator;
     std::function<void(int)> m_endProcess;
     std::function<files::LocalTime()> m_wallClock;

@@ -5,11 +5,12 @@
 #include "app/ProgramModel.h"
 #include "app/Translations.h"
 #include "app/WindowHost.h"
+#include "platform/DataFolder.h"
 #include "platform/QtDialogs.h"
+#include "platform/Utf8Path.h"
 #include "serial/QtDispatcher.h"
 
 #include <QLocale>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
     lvk9::app::ModelConfig config;
     config.programDir = lvk9::app::resolveProgramDir(QApplication::arguments(),
         qEnvironmentVariable("LVK9_PROGRAM_DIR"), QApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QString::fromStdString(lvk9::platform::pathUtf8(lvk9::platform::userDataFolder())));
+    config.helpDir = QApplication::applicationDirPath().toStdString();
     config.dispatcher = lvk9::serial::makeQtDispatcher(&app);
     config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
     config.firmNameOrder = lvk9::app::firmNameCollation();

@@ -25,6 +25,22 @@ std::string portMissingText(int number)
            ") не существует. \nОбмен с терморегулятором работать не будет.\nПродолжить выполнение?";
 }
 
+#ifndef _WIN32
+// A folder as one shell word, so the hint's command can be pasted as it stands.
+std::string shellWord(const std::string& text)
+{
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
+    });
+    if (plain)
+        return text;
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+#endif
+
 std::string portBusyText(int number)
 {
     return "Выбранный COM-порт (COM" + std::to_string(number) +
@@ -44,6 +60,21 @@ std::optional<int> listedPortNumber(const std::string& value)
 }
 
 } // namespace
+
+std::string simulatorHint(int number, const std::filesystem::path& programDir)
+{
+#ifdef _WIN32
+    (void)number;
+    (void)programDir;
+    return {};
+#else
+    if (programDir.empty())
+        return {};
+    return "Без адаптера программу можно опробовать на имитаторе блоков: запустите "
+           "lvk9-sim --com " + std::to_string(number) + " --dir " + shellWord(programDir.string()) +
+           " и нажмите «Повторить».";
+#endif
+}
 
 PortSelection::PortSelection(TThreadComm& comm, platform::PortMap portMap, platform::Host& host,
                              platform::Clock& clock, serial::LineState& state, EndProgram endProgram)
@@ -111,7 +142,10 @@ int PortSelection::SelectSerialPort(int number, bool silent)
             break;
         if (silent)
             return kPortMissing;
-        const MsgResult answer = ask(portMissingText(number));
+        std::string text = portMissingText(number);
+        if (const std::string hint = simulatorHint(number, m_portMap.programDir()); !hint.empty())
+            text += "\n\n" + hint;
+        const MsgResult answer = ask(text);
         if (answer == MsgResult::Abort) {
             m_endProgram(kAbortExitCode);
             return kPortAborted;

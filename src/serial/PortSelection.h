@@ -7,6 +7,7 @@
 #include "serial/Comm.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,12 @@ inline constexpr int kPortBusy = 2;
 // Abort was chosen and the end-program call came back (only a test's does).
 inline constexpr int kPortAborted = -1;
 inline constexpr int kAbortExitCode = 1;
+
+// The line the missing-port question ends with where the simulator runs (not on Windows):
+// how to try the program without an adapter. `lvk9-sim` registers itself as port `number`
+// in the `ports` folder of `programDir`, and "Повторить" finds it there. Empty where there is
+// no simulator or no program folder.
+std::string simulatorHint(int number, const std::filesystem::path& programDir);
 
 // One of the port actions ACOM1 .. ACOM20 of the main window, shown in the COM panel's menu.
 struct PortAction {

@@ -5,6 +5,7 @@
 #include "platform/Cp1251.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsFile.h"
+#include "serial/PortSelection.h"
 #include "views/ChannelTab.h"
 #include "views/FirmNameList.h"
 
@@ -27,7 +28,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QDesktopServices>
 #include <QTest>
+#include <QUrl>
 #include <QToolButton>
 
 #include <filesystem>
@@ -111,10 +114,40 @@ QSize screenSize()
 
 } // namespace
 
+// What the desktop was asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // An installed program keeps its settings in the user's data folder, its Help files
+    // beside itself.
+    void helpFilesAreReadFromTheProgramsFolder()
+    {
+        TempDir data;
+        TempDir program;
+        std::filesystem::create_directories(program.root() / "Help");
+        program.write("Help/Lvk9help.hlp", "help");
+        data.write("Help/LVK9Help.chm", "not this one");
+        MainWindowRig rig(data.root().string(), ".", {}, program.root().string());
+        rig.dialogs.answerMessage(lvk9::platform::MsgResult::Ignore);
+        rig.start();
+        UrlCatcher opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        rig.action("itmMainHelp")->trigger();
+        rig.action("itmChmHelp")->trigger();  // not beside the program: nothing opens
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QList<QUrl> expected{QUrl::fromLocalFile(QString::fromStdString(program.path("Help/Lvk9help.hlp")))};
+        QCOMPARE(opened.urls, expected);
+    }
+
     void firstStartInAnEmptyFolder()
     {
         Started s;
@@ -125,7 +158,8 @@ private slots:
         QCOMPARE(s.dialogs.messageRequests().size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(s.dialogs.messageRequests()[0].text),
             QStringLiteral("Выбранный COM-порт (COM1) не существует. \nОбмен с терморегулятором "
-                           "работать не будет.\nПродолжить выполнение?"));
+                           "работать не будет.\nПродолжить выполнение?\n\n") +
+                QString::fromStdString(lvk9::serial::simulatorHint(1, s.dir.root())));
         QVERIFY(s.rig->model->line().state().PortFailed);
         QCOMPARE(s.rig->blockSelector()->currentText(), QStringLiteral("1"));
         QCOMPARE(s.rig->pages()->count(), 8);

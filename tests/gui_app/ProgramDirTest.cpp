@@ -1,8 +1,12 @@
 #include "app/ProgramDir.h"
+#include "platform/DataFolder.h"
+#include "platform/Utf8Path.h"
 
 #include "TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 
 using lvk9::app::resolveProgramDir;
@@ -44,6 +48,36 @@ private slots:
         QCOMPARE(QString::fromStdString(got), want);
         // The data folder is made only when it is used.
         QCOMPARE(QDir(data).exists(), expected == QLatin1String("data"));
+    }
+
+    // lvk9-cli has no toolkit and computes the user's data folder itself; it must be the
+    // folder the toolkit gives the window.
+    void theConsoleToolTakesTheWindowsDataFolder_data()
+    {
+        QTest::addColumn<QByteArray>("xdgDataHome");
+        QTest::addColumn<QByteArray>("home");
+        QTest::newRow("XDG_DATA_HOME set") << QByteArray("/data/op") << QByteArray("/home/op");
+        QTest::newRow("not set") << QByteArray() << QByteArray("/home/op");
+        QTest::newRow("Cyrillic home") << QByteArray() << QByteArray("/home/оператор");
+    }
+    void theConsoleToolTakesTheWindowsDataFolder()
+    {
+        QFETCH(QByteArray, xdgDataHome);
+        QFETCH(QByteArray, home);
+        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
+        if (xdgDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", xdgDataHome);
+        qputenv("HOME", home);
+        QCoreApplication::setApplicationName(QStringLiteral("lvk9"));
+        const QString toolkit = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString core =
+            QString::fromStdString(lvk9::platform::pathUtf8(lvk9::platform::userDataFolder()));
+        qputenv("XDG_DATA_HOME", oldXdg);
+        qputenv("HOME", oldHome);
+        QCOMPARE(core, toolkit);
     }
 };
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,44 @@ class DownloadWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A first start without an adapter: the port question says how to try the program on the
+    // simulator. Doing just that while the question is up, then "Повторить", binds the port,
+    // and "Считать" reads a block.
+    void firstStartWithoutAnAdapterFollowsTheSimulatorHint()
+    {
+        TempDir dir;
+        MainWindowRig rig(dir.root().string());
+        std::unique_ptr<SimChild> sim;
+        rig.dialogs.answerMessage(lvk9::platform::MsgResult::Retry, [&] {
+            const std::string text = rig.dialogs.messageRequests().back().text;
+            const std::string program = "lvk9-sim ";
+            const auto from = text.find(program);
+            const auto to = text.find(" и нажмите «Повторить».");
+            QVERIFY(from != std::string::npos && to != std::string::npos && from < to);
+            std::vector<std::string> args{"--fast"};
+            std::istringstream words(text.substr(from + program.size(), to - from - program.size()));
+            for (std::string word; words >> word;)
+                args.push_back(word);
+            const std::vector<std::string> expected{
+                "--fast", "--com", "1", "--dir", dir.root().string()};
+            QCOMPARE(args, expected);
+            sim = std::make_unique<SimChild>(LVK9_SIM_PATH, args);
+        });
+        rig.start();
+        QVERIFY(rig.dialogs.exhausted());
+        QCOMPARE(rig.dialogs.messageRequests().size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(rig.dialogs.messageRequests()[0].text)
+                    .startsWith(QStringLiteral("Выбранный COM-порт (COM1) не существует. \n")));
+        QVERIFY(sim && !sim->devicePath().empty());
+        QVERIFY(!rig.model->line().state().PortFailed);
+
+        rig.blockSelector()->setCurrentIndex(1);
+        emit rig.blockSelector()->activated(1);
+        rig.button("SpeedButtonRead")->click();
+        QVERIFY(!rig.tab(0).model()->cellText(1, 3).trimmed().isEmpty());
+        QVERIFY(rig.panel(1).isEmpty());
+    }
+
     // Block 1 answers in the acknowledged variant, block 2 in the plain one (the simulator's
     // default); both fill the eight tabs and the block's log folder, and the tab that was
     // active at the start is active again.

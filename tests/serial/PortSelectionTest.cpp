@@ -162,7 +162,7 @@ TEST_F(PortSelectionTest, AMissingPortAsksAbortRetryOrIgnore)
         EXPECT_FALSE(comm.Enabled());
         ASSERT_EQ(host.boxes().size(), 1u);
         const auto& box = host.boxes()[0];
-        EXPECT_EQ(box.text, missingText(5));
+        EXPECT_EQ(box.text, missingText(5) + "\n\n" + simulatorHint(5, dir.path()));
         EXPECT_EQ(box.caption, "");  // the application title
         EXPECT_EQ(box.buttons, platform::MsgButtons::AbortRetryIgnore);
         EXPECT_EQ(box.icon, platform::MsgIcon::Question);
@@ -176,6 +176,33 @@ TEST_F(PortSelectionTest, AMissingPortAsksAbortRetryOrIgnore)
     EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_FALSE(state.PortFailed);
     EXPECT_TRUE(bytesReach(pty));
+}
+
+// The hint's command is pasted into a shell as it stands: a folder with blanks or quotes is
+// one quoted word. Without a program folder there is nothing to register the port in.
+TEST(SimulatorHint, NamesTheCommandThatRegistersThePort)
+{
+#ifdef _WIN32
+    EXPECT_EQ(simulatorHint(1, "C:\\lvk9"), "");
+#else
+    const struct {
+        int number;
+        std::string dir;
+        std::string command;
+    } cases[] = {
+        {1, "/home/op/.local/share/lvk9", "lvk9-sim --com 1 --dir /home/op/.local/share/lvk9"},
+        {7, "/srv/ЛВК 9", "lvk9-sim --com 7 --dir '/srv/ЛВК 9'"},
+        {2, "/tmp/it's", "lvk9-sim --com 2 --dir '/tmp/it'\\''s'"},
+        {3, "/tmp/$(rm -rf x)", "lvk9-sim --com 3 --dir '/tmp/$(rm -rf x)'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(simulatorHint(c.number, c.dir),
+            "Без адаптера программу можно опробовать на имитаторе блоков: запустите " + c.command +
+                " и нажмите «Повторить».");
+    }
+    EXPECT_EQ(simulatorHint(1, {}), "");
+#endif
 }
 
 // After Ignore, an exchange may open only the user's port: not the component's design name

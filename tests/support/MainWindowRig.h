@@ -33,12 +33,14 @@ namespace lvk9::test {
 class MainWindowRig {
 public:
     // `deviceFactory` opens the serial devices (the in-memory line); null: the machine's.
+    // `helpDir`: where the Help files are; empty: the program's folder.
     explicit MainWindowRig(const std::string& programDir, std::string decimalSeparator = ".",
-        std::shared_ptr<platform::SerialDeviceFactory> deviceFactory = {})
+        std::shared_ptr<platform::SerialDeviceFactory> deviceFactory = {}, std::string helpDir = {})
         : host(dialogs)
     {
         app::ModelConfig config;
         config.programDir = programDir;
+        config.helpDir = std::move(helpDir);
         config.deviceFactory = std::move(deviceFactory);
         config.serialRoots.enabled = false;
         config.dispatcher = serial::makeQtDispatcher(qApp);

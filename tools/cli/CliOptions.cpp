@@ -189,7 +189,9 @@ download  Downloads the recordings and the steam-curing log of block B (0..15 or
   --com N         the port COM<N> of DIR's port map (DIR/ports/COM<N> or a system port)
   --device PATH   this serial device instead
   --program-dir   the program folder (default: $LVK9_PROGRAM_DIR, else the folder of
-                  lvk9-cli); its LVK-9.ini gives the firm name the main window shows
+                  lvk9-cli, or the window's data folder $XDG_DATA_HOME/lvk9 or
+                  ~/.local/share/lvk9 when that folder is not writable); its LVK-9.ini
+                  gives the firm name the main window shows
   --firm NAME     the firm name of the log folder instead ("" for none)
   --attempts N    give up after N attempts (default 0: never, like the window)
   --overwrite     replace stored log values that differ from the downloaded ones

@@ -10,7 +10,8 @@
 namespace lvk9::cli {
 
 // The program folder: --program-dir, else $LVK9_PROGRAM_DIR (as the window takes it), else
-// the folder of the executable.
+// the folder of the executable, or the user's data folder when that one is not writable (an
+// installed program), as the window chooses.
 std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options);
 
 // Each returns the exit status and writes its one-line reason to `err` when it fails.

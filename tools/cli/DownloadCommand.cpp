@@ -9,6 +9,7 @@
 #include "files/DownloadArchive.h"
 #include "files/FileIo.h"
 #include "log/LogFolder.h"
+#include "platform/DataFolder.h"
 
 #include <cstdlib>
 #include <exception>
@@ -52,7 +53,11 @@ std::optional<std::filesystem::path> resolveProgramDir(const CliOptions& options
         return log::pathFromUtf8(*options.programDir);
     if (const char* env = std::getenv("LVK9_PROGRAM_DIR"); env && *env)
         return log::pathFromUtf8(env);
-    return executableFolder();
+    const auto own = executableFolder();
+    if (!own)
+        return std::nullopt;
+    // An installed lvk9-cli shares the window's folder in the user's data folder.
+    return platform::chooseDataFolder(std::nullopt, *own, platform::userDataFolder());
 }
 
 int runDownload(const CliOptions& o, std::ostream& err, bool showProgress, std::function<bool()> interrupted)
