@@ -2,6 +2,7 @@
 
 #include "../files/Fixtures.h"
 #include "EventLog.h"
+#include "ModelFixture.h"
 #include "RecorderHost.h"
 
 #include "app/AppSettings.h"
@@ -36,9 +37,6 @@ const std::string kFormatText =
     "Информация в выбранном файле не соответствует формату .lvk-файла.\nВозможно, файл испорчен.";
 const std::string kFilter =
     "Один процесс (*.LVK)|*.lvk|Все процессы (*.LVKA)|*.lvka|Все файлы (*.*)|*.*";
-// The placeholder firm as a folder name: a trailing dot cannot end one.
-const std::string kPlaceholderFirmFolder = "Название цеха, предприятия и т.п";
-
 // One run of the program on the folder: the model, its host and what it told its windows.
 struct Program {
     explicit Program(const std::string& dir)

@@ -1,6 +1,7 @@
 #include "app/ProgramModel.h"
 
 #include "EventLog.h"
+#include "ModelFixture.h"
 #include "MemorySerialLine.h"
 #include "RecorderHost.h"
 #include "TempDir.h"
@@ -37,18 +38,6 @@ using log::LogStoreOutcome;
 using platform::MsgResult;
 using protocol::DownloadOutcome;
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// The placeholder firm as a folder name: a trailing dot cannot end one.
-const std::string kPlaceholderFirmFolder = "Название цеха, предприятия и т.п";
-
-ModelConfig configFor(const std::string& dir, std::string decimalSeparator = ".")
-{
-    ModelConfig config;
-    config.programDir = dir;
-    config.serialRoots.enabled = false;
-    config.decimalSeparator = std::move(decimalSeparator);
-    return config;
-}
 
 std::string fileText(const std::filesystem::path& path)
 {
